@@ -1,0 +1,55 @@
+#include "engine/render/RenderList.h"
+
+namespace engine {
+
+void RenderList::Clear() {
+    vertices.clear();
+    indices.clear();
+    commands.clear();
+    texts.clear();
+}
+
+void RenderList::AddQuad(const std::shared_ptr<Texture>& texture, const Vec2 corners[4],
+                         const Vec2 uvs[4], Color color, RenderMaterial material,
+                         const ClipRect& clip) {
+    auto base = static_cast<std::uint32_t>(vertices.size());
+    for (int i = 0; i < 4; ++i) {
+        vertices.push_back({corners[i], color, uvs[i]});
+    }
+    auto firstIndex = static_cast<std::uint32_t>(indices.size());
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) {
+        indices.push_back(base + i);
+    }
+    // Consecutive quads with the same texture, material and clip share one command.
+    if (!commands.empty()) {
+        RenderCommand& last = commands.back();
+        if (last.kind == RenderCommand::Kind::Geometry && last.texture == texture &&
+            last.material == material && last.clip.enabled == clip.enabled &&
+            last.clip.x == clip.x && last.clip.y == clip.y && last.clip.width == clip.width &&
+            last.clip.height == clip.height && last.firstIndex + last.indexCount == firstIndex) {
+            last.vertexCount += 4;
+            last.indexCount += 6;
+            return;
+        }
+    }
+    RenderCommand cmd;
+    cmd.texture = texture;
+    cmd.material = material;
+    cmd.clip = clip;
+    cmd.firstVertex = base;
+    cmd.vertexCount = 4;
+    cmd.firstIndex = firstIndex;
+    cmd.indexCount = 6;
+    commands.push_back(std::move(cmd));
+}
+
+void RenderList::AddText(TextDraw text, const ClipRect& clip) {
+    RenderCommand cmd;
+    cmd.kind = RenderCommand::Kind::Text;
+    cmd.clip = clip;
+    cmd.textIndex = static_cast<std::uint32_t>(texts.size());
+    texts.push_back(std::move(text));
+    commands.push_back(std::move(cmd));
+}
+
+} // namespace engine
