@@ -1,0 +1,17 @@
+#include "kit/data/KitInt.h"
+
+#include "engine/store/Prefs.h"
+
+namespace kit {
+
+int KitInt::Get() const {
+    return engine::Prefs::GetInt(key, value);
+}
+
+void KitInt::Set(int newValue) {
+    value = newValue;
+    engine::Prefs::SetInt(key, value);
+    engine::Prefs::Flush();
+}
+
+} // namespace kit
