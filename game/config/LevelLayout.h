@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+// Where a level's map and cats are, in world units, as the rules of a level see it. Built from a
+// template file by the validator and from a created level by the game, so both judge the same.
+struct CatLayout {
+    std::string name; // the object's name, to point the author at the cat
+    int id = 0;
+    engine::Bounds sprite; // the cat picture's world bounds
+    engine::Bounds hitBox; // the box hit area in world units
+};
+
+struct LevelLayout {
+    engine::Bounds map; // the map picture's world bounds
+    std::vector<CatLayout> cats;
+};
+
+// The screen a level must stay playable on: a 1080 x 1920 phone with the gameplay screen's bars
+// (top 0.2 and bottom 0.15 of the half height), zoomed in to the largest zoom (the framed camera
+// size divided by the zoom ratio 5), where every hit area must be at least a finger wide.
+struct ScreenFraming {
+    float screenWidth = 1080;
+    float screenHeight = 1920;
+    float topHeight = 0.2f;
+    float botHeight = 0.15f;
+    float zoomRatio = 5;
+    float minFingerPixels = 48;
+
+    // The camera size that frames a map `mapHeight` units high between the bars.
+    float FramedSize(float mapHeight) const { return mapHeight / (2 - topHeight - botHeight); }
+    // Screen pixels per world unit at the largest zoom of that map.
+    float PixelsPerUnitZoomedIn(float mapHeight) const {
+        return screenHeight / (2 * FramedSize(mapHeight) / zoomRatio);
+    }
+};
+
+} // namespace game
