@@ -5,10 +5,6 @@
 
 namespace engine {
 
-void StoredRecord::Write(const std::string& key, const nlohmann::ordered_json& object) {
-    Prefs::SetString(key, object.dump());
-}
-
 std::optional<std::string> StoredRecord::Text(const std::string& key) {
     auto value = Prefs::Get(key);
     if (!value) {

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// Reading and writing whole records as compact JSON under one preference key.
+// Reading whole records stored as JSON under one preference key.
 class StoredRecord {
 public:
     // The record under `key`, or null when there is none or it cannot be read. A record that
@@ -30,9 +30,6 @@ public:
             return nullptr;
         }
     }
-
-    // Writes `object` compactly under `key`, without flushing.
-    static void Write(const std::string& key, const nlohmann::ordered_json& object);
 
 private:
     // The stored text, or the text form of a value of another kind (moved aside at once).

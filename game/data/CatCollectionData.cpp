@@ -1,5 +1,6 @@
 #include "game/data/CatCollectionData.h"
 
+#include "engine/json/JsonWriter.h"
 #include "engine/json/StoredRecord.h"
 #include "engine/store/Prefs.h"
 
@@ -60,12 +61,12 @@ bool CatCollectionData::IsShouldNotifyCat(int id) const {
 }
 
 std::string CatCollectionData::ToJson() const {
-    nlohmann::ordered_json j;
-    j["showNotifyCollectionCat"] = showNotifyCollectionCat;
-    j["notifyCatId"] = notifyCatId;
-    j["normalCatId"] = normalCatId;
-    j["legendCatId"] = legendCatId;
-    return j.dump();
+    engine::JsonWriter j;
+    j.Write("showNotifyCollectionCat", showNotifyCollectionCat);
+    j.Write("notifyCatId", notifyCatId);
+    j.Write("normalCatId", normalCatId);
+    j.Write("legendCatId", legendCatId);
+    return j.Finish();
 }
 
 void CatCollectionData::ReadJson(const engine::JsonReader& reader, CatCollectionData& data) {

@@ -1,6 +1,7 @@
 #include "game/data/GameData.h"
 
 #include "engine/base/Log.h"
+#include "engine/json/JsonWriter.h"
 #include "engine/json/StoredRecord.h"
 #include "engine/store/Prefs.h"
 #include "game/GameConst.h"
@@ -204,31 +205,31 @@ bool GameData::HasClaimedDailyReward(int id) const {
 }
 
 std::string GameData::ToJson() const {
-    nlohmann::ordered_json j;
-    j["level"] = level;
-    j["lastPlayingUnixTime"] = lastPlayingUnixTime;
-    j["progressHintRewardId"] = progressHintRewardId;
-    j["numberOfLevelProgressHintReward"] = numberOfLevelProgressHintReward;
-    j["pieceHint"] = pieceHint;
-    j["hint"] = hint;
-    j["timeup"] = timeup;
-    j["hasSpinFree"] = hasSpinFree;
-    j["stackSpinFree"] = stackSpinFree;
-    j["hasSpinAds"] = hasSpinAds;
-    j["lastSpinUnixTime"] = lastSpinUnixTime;
-    j["totalNumberOfSpin"] = totalNumberOfSpin;
-    j["notifyCanSpinAdsAgain"] = notifyCanSpinAdsAgain;
-    j["hasRated"] = hasRated;
-    j["winLevel"] = winLevel;
-    j["winLevelLegend"] = winLevelLegend;
-    j["numberOfBoosterUse"] = numberOfBoosterUse;
-    j["numberOfVideoAdsWatched"] = numberOfVideoAdsWatched;
-    j["numberOfSpin"] = numberOfSpin;
-    j["numberOfCollectPet"] = numberOfCollectPet;
-    j["dailyRewardClaimDailyReward"] = dailyRewardClaimDailyReward;
-    j["hasClaimedBigDailyReward"] = hasClaimedBigDailyReward;
-    j["forceShowDailyPopupInDay"] = forceShowDailyPopupInDay;
-    return j.dump();
+    engine::JsonWriter j;
+    j.Write("level", level);
+    j.Write("lastPlayingUnixTime", lastPlayingUnixTime);
+    j.Write("progressHintRewardId", progressHintRewardId);
+    j.Write("numberOfLevelProgressHintReward", numberOfLevelProgressHintReward);
+    j.Write("pieceHint", pieceHint);
+    j.Write("hint", hint);
+    j.Write("timeup", timeup);
+    j.Write("hasSpinFree", hasSpinFree);
+    j.Write("stackSpinFree", stackSpinFree);
+    j.Write("hasSpinAds", hasSpinAds);
+    j.Write("lastSpinUnixTime", lastSpinUnixTime);
+    j.Write("totalNumberOfSpin", totalNumberOfSpin);
+    j.Write("notifyCanSpinAdsAgain", notifyCanSpinAdsAgain);
+    j.Write("hasRated", hasRated);
+    j.Write("winLevel", winLevel);
+    j.Write("winLevelLegend", winLevelLegend);
+    j.Write("numberOfBoosterUse", numberOfBoosterUse);
+    j.Write("numberOfVideoAdsWatched", numberOfVideoAdsWatched);
+    j.Write("numberOfSpin", numberOfSpin);
+    j.Write("numberOfCollectPet", numberOfCollectPet);
+    j.Write("dailyRewardClaimDailyReward", dailyRewardClaimDailyReward);
+    j.Write("hasClaimedBigDailyReward", hasClaimedBigDailyReward);
+    j.Write("forceShowDailyPopupInDay", forceShowDailyPopupInDay);
+    return j.Finish();
 }
 
 void GameData::ReadJson(const engine::JsonReader& reader, GameData& data) {

@@ -1,5 +1,6 @@
 #include "game/data/GameRecord.h"
 
+#include "engine/json/JsonWriter.h"
 #include "engine/json/StoredRecord.h"
 #include "engine/store/Prefs.h"
 #include "game/GameConst.h"
@@ -44,14 +45,14 @@ void GameRecord::ResetRecord(int time) {
 }
 
 std::string GameRecord::ToJson() const {
-    nlohmann::ordered_json j;
-    j["Level"] = Level;
-    j["Heart"] = Heart;
-    j["RemainTime"] = RemainTime;
-    j["NumUseMagicStick"] = NumUseMagicStick;
-    j["IdsCatFound"] = IdsCatFound;
-    j["IdsCatLookUp"] = IdsCatLookUp;
-    return j.dump();
+    engine::JsonWriter j;
+    j.Write("Level", Level);
+    j.Write("Heart", Heart);
+    j.Write("RemainTime", RemainTime);
+    j.Write("NumUseMagicStick", NumUseMagicStick);
+    j.Write("IdsCatFound", IdsCatFound);
+    j.Write("IdsCatLookUp", IdsCatLookUp);
+    return j.Finish();
 }
 
 void GameRecord::ReadJson(const engine::JsonReader& reader, GameRecord& record) {
