@@ -1,0 +1,69 @@
+#include "engine/input/GestureRecognizer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/device/Screen.h"
+#include "engine/input/GestureHost.h"
+
+namespace engine {
+
+GestureRecognizer::~GestureRecognizer() {
+    if (host) {
+        host->RemoveGesture(*this);
+    }
+}
+
+void GestureRecognizer::SetState(GestureState state) {
+    currentState = state;
+    stateUpdated.Raise(*this);
+}
+
+void GestureRecognizer::Reset() {
+    currentState = GestureState::Possible;
+    focusDelta = {};
+    lastFingers.clear();
+    OnReset();
+}
+
+Vec2 GestureRecognizer::Centroid(const std::vector<const Touch*>& touches) {
+    Vec2 sum;
+    for (const Touch* t : touches) {
+        sum += t->position;
+    }
+    return touches.empty() ? sum : sum / static_cast<float>(touches.size());
+}
+
+float GestureRecognizer::PointsToPixels(float points) {
+    return points * Screen::dpiScale();
+}
+
+void GestureRecognizer::Process(const std::vector<Touch>& touches) {
+    bool finished = currentState == GestureState::Ended ||
+                    currentState == GestureState::Cancelled || currentState == GestureState::Failed;
+    if (finished) {
+        // Wait until the fingers of the finished gesture are up before looking again.
+        bool anyDown = false;
+        for (const Touch& t : touches) {
+            anyDown |= !IsTouchFinished(t.phase);
+        }
+        if (anyDown && currentState == GestureState::Failed) {
+            return;
+        }
+        Reset();
+        if (anyDown) {
+            return;
+        }
+    }
+    scratch.clear();
+    scratchIds.clear();
+    for (const Touch& t : touches) {
+        scratch.push_back(&t);
+        scratchIds.push_back(t.fingerId);
+    }
+    bool changed = scratchIds != lastFingers;
+    std::swap(lastFingers, scratchIds);
+    if (!scratch.empty() || currentState != GestureState::Possible) {
+        OnTouches(scratch, changed);
+    }
+}
+
+} // namespace engine
