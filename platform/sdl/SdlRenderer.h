@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/render/RenderList.h"
+#include "engine/render/Texture.h"
+#include "platform/sdl/SdlTextCache.h"
+
+#include <SDL.h>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// Draws a render list on an SDL renderer (the window's accelerated one, or a software renderer
+// on a surface for headless frames). Each picture is uploaded once, as tiles of at most
+// MAX_TILE x MAX_TILE, and again only when its pixels change; the grey material uses a grey
+// copy made once. A picture's device copy is freed when the picture is unloaded or destroyed.
+class SdlRenderer final : public TextureDeviceListener {
+public:
+    static constexpr int MAX_TILE = 2048;
+
+    // Becomes the textures' device listener for its lifetime. `defaultFont` draws texts that
+    // name no font.
+    SdlRenderer(SDL_Renderer* renderer, std::filesystem::path defaultFont);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears to the list's clear colour and draws every command in order.
+    void Draw(const RenderList& list);
+
+    // May be called from any thread; the device copy is freed on the next Draw.
+    void OnTextureReleased(std::uint64_t textureId) override;
+
+    int TileSize() const { return tileSize; }
+    // Device copies held (one per picture, whatever its tile count).
+    int DeviceTextureCount() const { return static_cast<int>(textures.size()); }
+    int DrawCallsLastFrame() const { return drawCalls; }
+    SDL_Renderer* Handle() const { return renderer; }
+    SdlTextCache& Texts() { return texts; }
+
+private:
+    struct Tile {
+        SDL_Texture* texture = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    struct DeviceTexture {
+        std::uint32_t revision = 0;
+        int width = 0, height = 0;
+        std::vector<Tile> tiles;
+        std::vector<Tile> greyTiles; // made on the first grey draw
+    };
+    struct Batch {
+        int tile = -1;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+
+    const std::vector<Tile>* Tiles(const Texture& texture, RenderMaterial material);
+    std::vector<Tile> Upload(const Texture& texture, const std::uint8_t* pixels);
+    void FreeReleased();
+    static void FreeTiles(std::vector<Tile>& tiles);
+    void SetClip(const ClipRect& clip);
+    void DrawGeometry(const RenderList& list, const RenderCommand& cmd);
+    void DrawTiled(const RenderList& list, const RenderCommand& cmd, const DeviceTexture& device,
+                   const std::vector<Tile>& tiles);
+    void FlushBatch(const std::vector<Tile>& tiles);
+
+    SDL_Renderer* renderer;
+    int tileSize = MAX_TILE;
+    SdlTextCache texts;
+    std::unordered_map<std::uint64_t, DeviceTexture> textures;
+    std::mutex releasedMutex;
+    std::vector<std::uint64_t> released;
+    std::vector<SDL_Vertex> frameVertices;
+    Batch batch;
+    int drawCalls = 0;
+};
+
+} // namespace engine

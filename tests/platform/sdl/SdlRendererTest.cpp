@@ -1,0 +1,220 @@
+#include "engine/render/RenderList.h"
+#include "engine/render/Texture.h"
+#include "platform/headless/OffscreenTarget.h"
+#include "platform/sdl/SdlTextCache.h"
+#include "tests/support/CapturedLog.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+const ClipRect NO_CLIP{};
+
+std::shared_ptr<Texture> Solid(int w, int h, Color32 c) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        px[i] = c.r, px[i + 1] = c.g, px[i + 2] = c.b, px[i + 3] = c.a;
+    }
+    return Texture::FromPixels("solid", w, h, std::move(px));
+}
+
+// A picture whose left half is red and right half blue, to see which tile a pixel came from.
+std::shared_ptr<Texture> SplitRedBlue(int w, int h) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            bool left = x < w / 2;
+            p[0] = left ? 255 : 0, p[1] = 0, p[2] = left ? 0 : 255, p[3] = 255;
+        }
+    }
+    return Texture::FromPixels("split", w, h, std::move(px));
+}
+
+void AddRect(RenderList& list, const std::shared_ptr<Texture>& tex, Rect r, Color c,
+             RenderMaterial m = RenderMaterial::Default, const ClipRect& clip = NO_CLIP) {
+    Vec2 corners[4] = {{r.x, r.y}, {r.XMax(), r.y}, {r.XMax(), r.YMax()}, {r.x, r.YMax()}};
+    Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    list.AddQuad(tex, corners, uvs, c, m, clip);
+}
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto made =
+            OffscreenTarget::Create(64, 64, SdlTextCache::DefaultFontPath(CATSEEK_CONTENT_DIR));
+        ASSERT_TRUE(made) << made.Error();
+        target = std::move(made.Value());
+        list.width = list.height = 64;
+        list.clearColor = {0, 0, 0, 1};
+    }
+    Color32 At(int x, int y) { return target->PixelAt(x, y); }
+
+    std::unique_ptr<OffscreenTarget> target;
+    RenderList list;
+};
+
+void ExpectNear(Color32 got, Color32 want, int tolerance = 2) {
+    EXPECT_NEAR(got.r, want.r, tolerance);
+    EXPECT_NEAR(got.g, want.g, tolerance);
+    EXPECT_NEAR(got.b, want.b, tolerance);
+}
+
+} // namespace
+
+TEST_F(SdlRendererTest, DrawsSolidTintedAndBlendedQuadsInOrder) {
+    AddRect(list, nullptr, {0, 0, 32, 64}, {0, 1, 0, 1});
+    auto white = Solid(4, 4, {255, 255, 255, 255});
+    AddRect(list, white, {32, 0, 32, 64}, {1, 0, 0, 1});
+    AddRect(list, white, {16, 16, 32, 32}, {0, 0, 1, 0.5f}); // half-transparent blue on top
+    target->Render(list);
+    ExpectNear(At(4, 4), {0, 255, 0});
+    ExpectNear(At(60, 4), {255, 0, 0});
+    ExpectNear(At(20, 20), {0, 128, 127}, 3);
+    ExpectNear(At(44, 44), {128, 0, 127}, 3);
+}
+
+TEST_F(SdlRendererTest, GreyMaterialDrawsTheLumaOfThePicture) {
+    auto red = Solid(4, 4, {255, 0, 0, 255});
+    AddRect(list, red, {0, 0, 32, 64}, Color::White());
+    AddRect(list, red, {32, 0, 32, 64}, Color::White(), RenderMaterial::Grey);
+    target->Render(list);
+    ExpectNear(At(8, 8), {255, 0, 0});
+    ExpectNear(At(40, 8), {76, 76, 76});
+    EXPECT_EQ(target->Renderer().DeviceTextureCount(), 1);
+}
+
+TEST_F(SdlRendererTest, ClipRectKeepsDrawingInsideIt) {
+    ClipRect clip{true, 0, 0, 16, 64};
+    AddRect(list, nullptr, {0, 0, 64, 64}, {1, 1, 1, 1}, RenderMaterial::Default, clip);
+    AddRect(list, nullptr, {0, 0, 64, 64}, {1, 0, 0, 1}, RenderMaterial::Default,
+            ClipRect{true, 40, 40, 0, 10}); // empty mask: nothing
+    target->Render(list);
+    ExpectNear(At(8, 32), {255, 255, 255});
+    ExpectNear(At(30, 32), {0, 0, 0});
+    ExpectNear(At(50, 50), {0, 0, 0});
+}
+
+// A picture wider than a tile is cut into tiles; each half of the screen must show its own half
+// of the picture, with the seam where the picture's middle is.
+TEST_F(SdlRendererTest, BigPictureIsDrawnThroughTiles) {
+    int tile = target->Renderer().TileSize();
+    auto big = SplitRedBlue(tile + tile / 2, 8); // two tiles across, the seam not at the middle
+    AddRect(list, big, {0, 0, 64, 64}, Color::White());
+    target->Render(list);
+    ExpectNear(At(10, 30), {255, 0, 0});
+    ExpectNear(At(30, 30), {255, 0, 0});
+    ExpectNear(At(34, 30), {0, 0, 255});
+    ExpectNear(At(60, 30), {0, 0, 255});
+    EXPECT_EQ(target->Renderer().DrawCallsLastFrame(), 2);
+
+    // A rotated quad over the same picture: the diagonal corners still sample the right tiles.
+    list.Clear();
+    Vec2 corners[4] = {{32, 0}, {64, 32}, {32, 64}, {0, 32}};
+    Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    list.AddQuad(big, corners, uvs, Color::White(), RenderMaterial::Default, NO_CLIP);
+    target->Render(list);
+    ExpectNear(At(36, 10), {255, 0, 0}); // near the top corner (u = 0 side)
+    ExpectNear(At(36, 56), {0, 0, 255}); // near the bottom corner (u = 1 side)
+    ExpectNear(At(2, 2), {0, 0, 0});
+}
+
+TEST_F(SdlRendererTest, DeviceCopyFollowsThePicture) {
+    auto tex = Solid(8, 8, {0, 255, 0, 255});
+    AddRect(list, tex, {0, 0, 64, 64}, Color::White());
+    target->Render(list);
+    target->Render(list);
+    EXPECT_EQ(target->Renderer().DeviceTextureCount(), 1);
+    ExpectNear(At(8, 8), {0, 255, 0});
+
+    // New pixels are uploaded again.
+    auto& px = tex->MutablePixels();
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        px[i] = 255, px[i + 1] = 0;
+    }
+    target->Render(list);
+    ExpectNear(At(8, 8), {255, 0, 0});
+
+    // Unloaded: the device copy goes and the quad draws nothing.
+    tex->Unload();
+    target->Render(list);
+    EXPECT_EQ(target->Renderer().DeviceTextureCount(), 0);
+    ExpectNear(At(8, 8), {0, 0, 0});
+
+    // Destroyed: released with it.
+    auto other = Solid(2, 2, {9, 9, 9, 255});
+    list.Clear();
+    AddRect(list, other, {0, 0, 8, 8}, Color::White());
+    target->Render(list);
+    EXPECT_EQ(target->Renderer().DeviceTextureCount(), 1);
+    list.Clear();
+    other.reset();
+    target->Render(list);
+    EXPECT_EQ(target->Renderer().DeviceTextureCount(), 0);
+}
+
+TEST_F(SdlRendererTest, TextIsDrawnAlignedAndCached) {
+    TextDraw text;
+    text.text = "IIII";
+    text.fontSize = 20;
+    text.color = {1, 1, 0, 1};
+    text.box = {0, 0, 64, 64};
+    text.alignH = TextAlignH::Left;
+    text.alignV = TextAlignV::Top;
+    list.AddText(text, NO_CLIP);
+    target->Render(list);
+    auto lit = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                n += At(x, y).r > 128 && At(x, y).g > 128 && At(x, y).b < 64;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(lit(0, 0, 32, 32), 10);
+    EXPECT_EQ(lit(0, 40, 64, 64), 0);
+    for (int i = 0; i < 3; ++i) {
+        target->Render(list);
+    }
+    EXPECT_EQ(target->Renderer().Texts().CachedStrings(), 1);
+
+    // Strings that stop being drawn are freed after a while.
+    list.Clear();
+    for (int i = 0; i <= SdlTextCache::EVICT_AFTER_FRAMES; ++i) {
+        target->Render(list);
+    }
+    EXPECT_EQ(target->Renderer().Texts().CachedStrings(), 0);
+}
+
+TEST_F(SdlRendererTest, MissingFontIsLoggedOnceAndDrawsNothing) {
+    testsupport::CapturedLog log;
+    TextDraw text;
+    text.text = "hello";
+    text.fontPath = "/nonexistent/NoSuchFont.ttf";
+    text.box = {0, 0, 64, 64};
+    text.color = Color::White();
+    list.AddText(text, NO_CLIP);
+    target->Render(list);
+    target->Render(list);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "NoSuchFont.ttf"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    ExpectNear(At(32, 32), {0, 0, 0});
+}
+
+TEST(OffscreenTargetTest, FollowsTheListSizeAndRejectsEmptySizes) {
+    EXPECT_FALSE(OffscreenTarget::Create(0, 10, ""));
+    auto made = OffscreenTarget::Create(8, 8, "");
+    ASSERT_TRUE(made);
+    RenderList list;
+    list.width = 20;
+    list.height = 30;
+    list.clearColor = {0, 0, 1, 1};
+    made.Value()->Render(list);
+    EXPECT_EQ(made.Value()->width(), 20);
+    EXPECT_EQ(made.Value()->height(), 30);
+    EXPECT_EQ(made.Value()->Pixels().size(), 20u * 30u * 4u);
+    ExpectNear(made.Value()->PixelAt(19, 29), {0, 0, 255});
+}
