@@ -21,6 +21,9 @@ struct LevelLayout {
     std::vector<CatLayout> cats;
 };
 
+// The world axis-aligned box around a box given in local units.
+engine::Bounds WorldBox(const engine::Affine2D& localToWorld, const engine::Bounds& local);
+
 // The screen a level must stay playable on: a 1080 x 1920 phone with the gameplay screen's bars
 // (top 0.2 and bottom 0.15 of the half height), zoomed in to the largest zoom (the framed camera
 // size divided by the zoom ratio 5), where every hit area must be at least a finger wide.
