@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/audio/AudioDevice.h"
+
+#include <SDL_mixer.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Sound through SDL_mixer: one mixer channel per playing voice (more channels are allocated when
+// all are busy). Where the machine has no audio output, the mixer is opened on SDL's dummy
+// driver, so the game runs and its voices still start, pause and end on time, in silence.
+// SDL_mixer cannot change a channel's speed, so pitch is kept but not heard.
+class SdlAudioDevice final : public AudioDevice {
+public:
+    static constexpr int FREQUENCY = 44100;
+    static constexpr int START_CHANNELS = 32;
+
+    // Null (with the reason) only when even the dummy driver cannot be opened.
+    static Result<std::unique_ptr<SdlAudioDevice>> Open();
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    // The SDL audio driver in use ("dummy" when there is no output).
+    const std::string& DriverName() const { return driver; }
+    // The output device went away while the game ran: every voice stops and later plays are
+    // refused, and the game goes on silent.
+    void OnDeviceLost();
+    bool DeviceLost() const { return lost; }
+
+    Result<AudioClipInfo> LoadClipFile(const std::filesystem::path& path) override;
+    Result<AudioClipInfo> LoadClipSamples(const std::string& name,
+                                          const std::vector<float>& samples, int channels,
+                                          int frequency) override;
+    void UnloadClip(AudioDataHandle handle) override;
+    VoiceId Play(AudioDataHandle handle, const VoiceParams& params,
+                 double startSeconds = 0) override;
+    void Stop(VoiceId voice) override;
+    void Pause(VoiceId voice) override;
+    void Resume(VoiceId voice) override;
+    void SetVolume(VoiceId voice, float volume) override;
+    void SetLoop(VoiceId voice, bool loop) override;
+    void SetPitch(VoiceId voice, float pitch) override;
+    void SetStereoPan(VoiceId voice, float pan) override;
+    VoiceState State(VoiceId voice) const override;
+    double PlaybackTime(VoiceId voice) const override;
+    // Ends finished voices and restarts those that must loop again.
+    void Advance(double realSeconds) override;
+
+private:
+    struct Clip {
+        Mix_Chunk* chunk = nullptr;
+        std::vector<Uint8> samples; // owned data of a chunk made from samples
+        double length = 0;
+    };
+    struct Voice {
+        AudioDataHandle clip = 0;
+        int channel = -1;
+        VoiceParams params;
+        Uint64 startTicks = 0;        // when playback last (re)started, in performance counts
+        double startOffset = 0;       // clip seconds at startTicks
+        double pausedAt = -1;         // clip seconds when paused, -1 while not paused
+        Mix_Chunk* partial = nullptr; // a view of the clip from startSeconds, freed when done
+    };
+
+    SdlAudioDevice() = default;
+    bool OpenMixer(std::string& error);
+    AudioClipInfo AddClip(Clip clip);
+    int StartChannel(Mix_Chunk* chunk, int loops);
+    Voice* Find(VoiceId id);
+    const Voice* Find(VoiceId id) const;
+    bool Owns(const Voice& v, VoiceId id) const;
+    void EndVoice(std::map<VoiceId, Voice>::iterator it);
+    double Elapsed(const Voice& v) const;
+    void ApplyPan(const Voice& v);
+
+    std::string driver;
+    int frequency = FREQUENCY;
+    Uint16 format = AUDIO_S16SYS;
+    int channels = 2;
+    int bytesPerFrame = 4;
+    bool lost = false;
+    bool pitchWarned = false;
+    std::map<AudioDataHandle, Clip> clips;
+    std::map<VoiceId, Voice> voices;
+    std::vector<VoiceId> channelOwner;
+    AudioDataHandle nextClip = 1;
+    VoiceId nextVoice = 1;
+};
+
+} // namespace engine
