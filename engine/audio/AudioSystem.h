@@ -23,9 +23,11 @@ public:
     // Clips loaded on the previous device become unplayable: install the device first.
     void SetDevice(std::unique_ptr<AudioDevice> device);
     AudioDevice& Device() { return *device; }
+    // Clips hold this so they can free their data while the device lives, and never after.
+    std::weak_ptr<AudioDevice> DeviceHandle() const { return device; }
 
 private:
-    std::unique_ptr<AudioDevice> device;
+    std::shared_ptr<AudioDevice> device;
 };
 
 } // namespace engine

@@ -62,6 +62,10 @@ public:
     // A textured quad; corners clockwise from the top-left (drawable pixels, y down).
     void AddQuad(const std::shared_ptr<Texture>& texture, const Vec2 corners[4], const Vec2 uvs[4],
                  Color color, RenderMaterial material, const ClipRect& clip);
+    // A convex or star-shaped polygon as a fan: `fan[0]` is the hub, the rest its outline in
+    // order (filled images, particles). `count` includes the hub.
+    void AddFan(const std::shared_ptr<Texture>& texture, const RenderVertex* fan, int count,
+                RenderMaterial material, const ClipRect& clip);
     void AddText(TextDraw text, const ClipRect& clip);
 
     int width = 0; // drawable size the list was built for
@@ -71,6 +75,11 @@ public:
     std::vector<std::uint32_t> indices;
     std::vector<RenderCommand> commands;
     std::vector<TextDraw> texts;
+
+private:
+    void AppendCommand(const std::shared_ptr<Texture>& texture, RenderMaterial material,
+                       const ClipRect& clip, std::uint32_t firstVertex, std::uint32_t vertexCount,
+                       std::uint32_t firstIndex, std::uint32_t indexCount);
 };
 
 } // namespace engine
