@@ -62,6 +62,7 @@ struct TweenCore {
     std::function<void(const TweenValue&)> set;
     bool isRotation = false;
     RotateMode rotateMode = RotateMode::Shortest;
+    float rotationGoal = 0; // the angle asked for; the shortest way may end at it plus 360
     // Shake and jump.
     TweenValue strength{};
     int vibrato = 10;

@@ -192,6 +192,7 @@ void TweenManager::Startup(TweenCore& c) {
             }
         }
         if (c.isRotation && c.rotateMode == RotateMode::Shortest) {
+            c.rotationGoal = c.end[0];
             c.end[0] = static_cast<float>(c.start[0] + WrapDegrees(c.end[0] - c.start[0]));
         }
     } else if (c.kind == TweenCore::Kind::Sequence) {
@@ -212,6 +213,9 @@ void TweenManager::Startup(TweenCore& c) {
 
 void TweenManager::Render(TweenCore& c, double pos) {
     double total = c.loops < 0 ? std::numeric_limits<double>::infinity() : c.duration * c.loops;
+    if (pos + TIME_EPSILON >= total) {
+        pos = total;
+    }
     pos = std::clamp(pos, 0.0, total);
     c.position = pos;
     int loop;
@@ -223,8 +227,13 @@ void TweenManager::Render(TweenCore& c, double pos) {
         loop = c.loops - 1;
         frac = 1;
     } else {
-        loop = static_cast<int>(std::floor(pos / c.duration));
-        frac = std::clamp((pos - loop * c.duration) / c.duration, 0.0, 1.0);
+        double loops = pos / c.duration;
+        double nearest = std::round(loops);
+        if (std::abs(loops - nearest) * c.duration < TIME_EPSILON) {
+            loops = nearest; // a sum of frame times that meant a whole number of loops
+        }
+        loop = static_cast<int>(std::floor(loops));
+        frac = std::clamp(loops - loop, 0.0, 1.0);
     }
     std::uint32_t gen = c.generation;
     while (c.currentLoop < loop) {
@@ -289,6 +298,9 @@ void TweenManager::RenderProperty(TweenCore& c, double e, double f) {
         for (int i = 0; i < c.components; ++i) {
             v[i] = std::round(v[i]);
         }
+    }
+    if (c.isRotation && c.rotateMode == RotateMode::Shortest && e >= 1) {
+        v[0] = c.rotationGoal;
     }
     c.set(v);
 }

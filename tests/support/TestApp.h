@@ -26,6 +26,14 @@ public:
         }
     }
 
+    // Steps frames until `done()` holds; false if it still does not after `maxFrames`.
+    template <class Pred> bool StepUntil(Pred done, int maxFrames = 600, double frame = FRAME) {
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            eng.Step(frame);
+        }
+        return done();
+    }
+
 private:
     engine::Engine eng;
 };
