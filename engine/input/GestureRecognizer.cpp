@@ -40,16 +40,14 @@ void GestureRecognizer::Process(const std::vector<Touch>& touches) {
     bool finished = currentState == GestureState::Ended ||
                     currentState == GestureState::Cancelled || currentState == GestureState::Failed;
     if (finished) {
-        // Wait until the fingers of the finished gesture are up before looking again.
-        bool anyDown = false;
-        for (const Touch& t : touches) {
-            anyDown |= !IsTouchFinished(t.phase);
-        }
-        if (anyDown && currentState == GestureState::Failed) {
+        // A failed gesture waits until every finger is gone; a finished one starts over with
+        // the next frame.
+        bool anyTouch = !touches.empty();
+        if (anyTouch && currentState == GestureState::Failed) {
             return;
         }
         Reset();
-        if (anyDown) {
+        if (anyTouch) {
             return;
         }
     }
