@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Color.h"
+#include "Image.h"
+#include "Rng.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace contentgen {
+
+using DrawFn = std::function<void(cairo_t*)>;
+
+// Where a cat can go. (x, y) is the bottom centre of the cat in map pixels (y down); for a
+// peeking cat it is the edge it peeks over.
+struct Spot {
+    enum Kind { Open, Behind, Shadow, Peek, Top };
+    Kind kind;
+    double x, y;
+    double maxHeight; // tallest cat in pixels that still looks right here
+    double cover = 0; // pixels of the cat's bottom hidden by the prop in front (Behind)
+    bool dark = false;
+};
+
+// A prop drawn in front of the cats; it goes into the level's foreground atlas.
+struct ForegroundProp {
+    double x, y, w, h; // bounding box in map pixels
+    DrawFn draw;       // draws in map pixel coordinates
+};
+
+// Collects drawing calls sorted by depth (the y of their base), then paints them in order.
+class DepthList {
+public:
+    void Add(double baseY, DrawFn fn) {
+        items.push_back({baseY, int(items.size()), std::move(fn)});
+    }
+    void Paint(cairo_t* cr);
+    void Append(DepthList other);
+
+private:
+    struct Item {
+        double y;
+        int order;
+        DrawFn fn;
+    };
+    std::vector<Item> items;
+};
+
+// What a theme produces: the background with its flat parts painted, the standing things still
+// to paint in depth order, the props that may go in front of cats, and the cat spots. Props
+// that hide no cat are painted into the background instead (see FinishBackground).
+struct Scene {
+    std::unique_ptr<Image> background;
+    DepthList depth;
+    std::vector<ForegroundProp> foreground;
+    std::shared_ptr<std::vector<char>> inAtlas;
+    std::vector<Spot> spots;
+    bool night = false;
+    uint64_t seed = 0;
+};
+
+// Paints the standing things (skipping props that went to the atlas), the dusk tint and grain.
+void FinishBackground(Scene& scene);
+
+struct SceneRequest {
+    std::string theme;
+    int width, height;
+    uint64_t seed;
+    int variant; // picks the palette
+    bool night;  // legendary levels are set at dusk
+};
+
+Scene BuildScene(const SceneRequest& request);
+const std::vector<std::string>& Themes();
+
+// Themes, each in its own file.
+Scene BuildOutdoor(const SceneRequest& request);
+Scene BuildIndoor(const SceneRequest& request);
+
+} // namespace contentgen

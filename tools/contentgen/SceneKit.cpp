@@ -1,0 +1,122 @@
+#include "SceneKit.h"
+
+#include <algorithm>
+
+namespace contentgen {
+
+void DepthList::Paint(cairo_t* cr) {
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.y != b.y ? a.y < b.y : a.order < b.order;
+    });
+    for (auto& item : items) {
+        cairo_save(cr);
+        item.fn(cr);
+        cairo_restore(cr);
+    }
+    items.clear();
+}
+
+void DepthList::Append(DepthList other) {
+    for (auto& item : other.items) {
+        Add(item.y, std::move(item.fn));
+    }
+}
+
+void CatBox(const Spot& spot, double& x, double& y, double& w, double& h) {
+    h = spot.maxHeight;
+    w = spot.kind == Spot::Peek ? h * 1.45 : h * 1.6;
+    x = spot.x - w / 2;
+    y = spot.y - h;
+}
+
+SceneKit::SceneKit(const SceneRequest& r) : request(r), rng(r.theme, r.seed) {
+    scene.background = std::make_unique<Image>(r.width, r.height);
+    scene.inAtlas = std::make_shared<std::vector<char>>();
+    scene.night = r.night;
+    scene.seed = r.seed;
+}
+
+void SceneKit::AddHider(double x, double y, double w, double h, double cover, double maxCat,
+                        DrawFn fn) {
+    int id = NewId();
+    Block(x - w / 2, y - h, w, h, y, id, true);
+    AddForeground(x - w / 2 - 12, y - h - 12, w + 24, h + 36, y, std::move(fn));
+    double sx = x + rng.Range(-w * 0.15, w * 0.15);
+    spots.push_back({{Spot::Behind, sx, y - std::min(14.0, h * 0.1), maxCat, cover, false}, id});
+}
+
+void SceneKit::AddForeground(double x, double y, double w, double h, double baseY, DrawFn fn) {
+    size_t index = scene.foreground.size();
+    scene.inAtlas->push_back(0);
+    auto flags = scene.inAtlas;
+    scene.depth.Add(baseY, [flags, index, fn](cairo_t* c) {
+        if (!(*flags)[index]) {
+            fn(c);
+        }
+    });
+    scene.foreground.push_back({x, y, w, h, std::move(fn)});
+}
+
+bool SceneKit::SpotFits(const Spot& spot, int host) const {
+    double cx, cy, cw, ch;
+    CatBox(spot, cx, cy, cw, ch);
+    const double margin = 70;
+    if (cx < margin || cy < margin || cx + cw > request.width - margin ||
+        spot.y > request.height - margin) {
+        return false;
+    }
+    for (auto& o : occluders) {
+        if (o.id == host) {
+            continue;
+        }
+        bool overlap = cx < o.x + o.w && o.x < cx + cw && cy < o.y + o.h && o.y < cy + ch;
+        if (!overlap) {
+            continue;
+        }
+        if (o.foreground ? o.baseY < spot.y + 2 : o.baseY > spot.y - 2) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Scene SceneKit::Finish() {
+    // The standing things of the theme come before the props, so that they keep their order.
+    DepthList props = std::move(scene.depth);
+    scene.depth = std::move(depth);
+    scene.depth.Append(std::move(props));
+    for (auto& s : spots) {
+        if (SpotFits(s.spot, s.host)) {
+            scene.spots.push_back(s.spot);
+        }
+    }
+    if (request.night) {
+        for (auto& prop : scene.foreground) {
+            DrawFn inner = prop.draw;
+            double x = prop.x, y = prop.y, w = prop.w, h = prop.h;
+            prop.draw = [inner, x, y, w, h](cairo_t* c) {
+                cairo_push_group(c);
+                inner(c);
+                cairo_set_operator(c, CAIRO_OPERATOR_ATOP);
+                cairo_set_source_rgba(c, 0.12, 0.1, 0.35, 0.22);
+                cairo_rectangle(c, x, y, w, h);
+                cairo_fill(c);
+                cairo_pop_group_to_source(c);
+                cairo_paint(c);
+            };
+        }
+    }
+    return std::move(scene);
+}
+
+void FinishBackground(Scene& scene) {
+    cairo_t* cr = scene.background->Cr();
+    scene.depth.Paint(cr);
+    if (scene.night) {
+        cairo_set_source_rgba(cr, 0.12, 0.1, 0.35, 0.22);
+        cairo_paint(cr);
+    }
+    // Fine grain would make the map files several times larger; the maps stay clean.
+}
+
+} // namespace contentgen
