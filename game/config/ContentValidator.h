@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/config/AssetProblem.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// Checks every asset of a content folder the way the game will use it: the catalogue
+// "CollectionItemConfig.json" with its rules and the files it names, and every level template
+// under "Levels/" with the level rules and the pictures it names.
+class ContentValidator {
+public:
+    struct FileProblems {
+        std::string file; // relative to the content folder
+        AssetProblems problems;
+    };
+
+    static std::vector<FileProblems> ValidateFolder(const std::filesystem::path& contentRoot);
+    static AssetProblems ValidateCatalogue(const std::filesystem::path& contentRoot);
+    static AssetProblems ValidateLevel(const std::filesystem::path& contentRoot,
+                                       const std::filesystem::path& templateFile);
+
+    // Width and height from a PNG's header, or none for a missing or non-PNG file.
+    static std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file);
+};
+
+} // namespace game
