@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/Screen.h"
+#include "engine/ui/EventSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,10 @@ void CollectScene(Scene& scene, std::vector<Canvas*>& out) {
 }
 
 } // namespace
+
+void Canvas::Awake() {
+    Engine::Current().System<EventSystem>();
+}
 
 float Canvas::scaleFactor() const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) {

@@ -42,6 +42,8 @@ public:
     static void CollectRootCanvases(std::vector<Canvas*>& out);
 
 protected:
+    // Makes sure the UI event system runs once there is UI.
+    void Awake() override;
     bool WantsUpdate() const override { return false; }
 };
 
