@@ -12,11 +12,6 @@
 
 namespace game {
 
-engine::Vec2 CatObject::BoxSizeFor(engine::Vec2 spriteSize) {
-    engine::Vec2 grown = spriteSize + BONUS_BOX_SIZE;
-    return {std::max(grown.x, MIN_BOX_SIZE.x), std::max(grown.y, MIN_BOX_SIZE.y)};
-}
-
 void CatObject::Awake() {
     sp = gameObject().GetComponent<engine::SpriteRenderer>();
     bounds = sp ? sp->bounds() : engine::Bounds{transform().position(), {}};

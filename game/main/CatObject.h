@@ -5,6 +5,8 @@
 #include "engine/core/Tracked.h"
 #include "engine/render/RenderList.h"
 
+#include <algorithm>
+
 namespace engine {
 class BoxCollider2D;
 class CircleCollider2D;
@@ -34,7 +36,10 @@ public:
 
     // The box hit area for a sprite of `spriteSize` local units: the sprite plus the bonus,
     // raised per axis to the minimum.
-    static engine::Vec2 BoxSizeFor(engine::Vec2 spriteSize);
+    static engine::Vec2 BoxSizeFor(engine::Vec2 spriteSize) {
+        engine::Vec2 grown = spriteSize + BONUS_BOX_SIZE;
+        return {std::max(grown.x, MIN_BOX_SIZE.x), std::max(grown.y, MIN_BOX_SIZE.y)};
+    }
 
     void Init(bool isLegendary, engine::RenderMaterial material);
     // Marks the cat found: the found material in a legendary level, else the found tint, at
