@@ -1,0 +1,178 @@
+#include "platform/sdl/SdlApp.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "platform/AppEvents.h"
+#include "platform/sdl/RenderListSignature.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlFrameClock.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlScreenshot.h"
+#include "platform/sdl/SdlTextCache.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+const char* const HEADLESS_HINT =
+    "Run it without a window: catseek --headless (add --screenshot out.png --frames 60 to save "
+    "a frame),\nor give it a display, e.g. xvfb-run -s '-screen 0 1280x1024x24' catseek";
+
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+} // namespace
+
+bool SdlApp::DisplayAvailable(std::string& message) {
+    if (EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY")) {
+        return true;
+    }
+    message = std::string("catseek: no display to open a window on (DISPLAY and "
+                          "WAYLAND_DISPLAY are not set).\n") +
+              HEADLESS_HINT;
+    return false;
+}
+
+Result<std::unique_ptr<SdlApp>> SdlApp::Start(const SdlAppOptions& options) {
+    using R = Result<std::unique_ptr<SdlApp>>;
+    bool chosen = EnvSet("SDL_VIDEODRIVER");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        return R::Fail(std::string("catseek: cannot open the display: ") + SDL_GetError() + "\n" +
+                       HEADLESS_HINT);
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!chosen && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return R::Fail(std::string("catseek: the display could not be opened (SDL fell back to "
+                                   "its invisible '") +
+                       driver + "' driver).\n" + HEADLESS_HINT);
+    }
+    std::unique_ptr<SdlApp> app(new SdlApp());
+    app->options = options;
+    auto window = SdlWindow::Create(options.window);
+    if (!window) {
+        return R::Fail(window.Error());
+    }
+    app->window = std::move(window.Value());
+    app->renderer = std::make_unique<SdlRenderer>(
+        app->window->Renderer(), SdlTextCache::DefaultFontPath(options.contentDir));
+    auto audio = SdlAudioDevice::Open();
+    if (audio) {
+        app->audio = audio.Value().get();
+        Engine::Current().System<AudioSystem>().SetDevice(std::move(audio.Value()));
+    } else {
+        Log::Error(audio.Error() + "; the game runs without sound");
+    }
+    return app;
+}
+
+SdlApp::~SdlApp() {
+    // The mixer goes before SDL does; clips still held by the game fall silent.
+    if (audio && Engine::TryCurrent()) {
+        auto& system = Engine::Current().System<AudioSystem>();
+        if (&system.Device() == static_cast<AudioDevice*>(audio)) {
+            system.SetDevice(std::make_unique<HeadlessAudioDevice>());
+        }
+    }
+    renderer.reset();
+    window.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlApp::DrawFrame(const FrameBuilder& build, bool force, const std::filesystem::path& shot) {
+    build(list);
+    if (list.width <= 0 || list.height <= 0) {
+        list.width = window->drawableWidth();
+        list.height = window->drawableHeight();
+    }
+    std::uint64_t signature = RenderListSignature(list);
+    bool saved = true;
+    if (force || !shownAny || signature != shownSignature) {
+        renderer->Draw(list);
+        if (!shot.empty()) {
+            saved = SdlScreenshot::SaveRenderer(window->Renderer(), shot);
+        }
+        SDL_RenderPresent(window->Renderer());
+        shownSignature = signature;
+        shownAny = true;
+    }
+    return saved;
+}
+
+int SdlApp::Run(Engine& engine, const FrameBuilder& build) {
+    AppEvents& app = engine.System<AppEvents>();
+    Input& input = engine.System<Input>();
+    SdlInput events;
+    SdlFrameClock clock(60);
+    events.SetGeometry(window->windowWidth(), window->windowHeight(), window->drawableWidth(),
+                       window->drawableHeight());
+    bool forceDraw = true;
+    bool shotRequested = false;
+    int exitCode = 0;
+    for (int frame = 1; !app.quitRequested(); ++frame) {
+        double step = clock.Tick();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (events.Handle(e, input, app)) {
+            case SdlInput::Action::ToggleFullscreen:
+                window->ToggleFullscreen();
+                break;
+            case SdlInput::Action::Screenshot:
+                shotRequested = true;
+                break;
+            case SdlInput::Action::Resized:
+                window->UpdateScreen();
+                events.SetGeometry(window->windowWidth(), window->windowHeight(),
+                                   window->drawableWidth(), window->drawableHeight());
+                forceDraw = true;
+                break;
+            case SdlInput::Action::Redraw:
+                forceDraw = true;
+                break;
+            case SdlInput::Action::AudioLost:
+                if (audio) {
+                    audio->OnDeviceLost();
+                }
+                break;
+            case SdlInput::Action::None:
+                break;
+            }
+        }
+        if (app.quitRequested()) {
+            break;
+        }
+        engine.Step(step);
+        bool last = options.frames > 0 && frame >= options.frames;
+        std::filesystem::path shot;
+        if (last && !options.screenshotPath.empty()) {
+            shot = options.screenshotPath;
+        } else if (shotRequested) {
+            shot = SdlScreenshot::NextPath(options.screenshotDir);
+        }
+        if (!window->Hidden() || !shot.empty()) {
+            if (!DrawFrame(build, forceDraw || !shot.empty(), shot) && last) {
+                exitCode = 1;
+            }
+            forceDraw = false;
+            shotRequested = false;
+        }
+        if (last) {
+            break;
+        }
+        clock.WaitForNextFrame();
+    }
+    app.RequestQuit();
+    return exitCode;
+}
+
+} // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/base/Result.h"
+#include "engine/render/RenderList.h"
+#include "platform/sdl/SdlWindow.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Engine;
+class SdlAudioDevice;
+class SdlRenderer;
+
+struct SdlAppOptions {
+    SdlWindowOptions window;
+    std::filesystem::path contentDir;     // the default font is found here
+    std::filesystem::path screenshotDir;  // where F12 saves
+    std::filesystem::path screenshotPath; // with frames: save the last frame here and exit
+    int frames = 0;                       // 0: run until the app quits
+};
+
+// The windowed backend: window, renderer, input, sound and the frame loop.
+class SdlApp {
+public:
+    using FrameBuilder = std::function<void(RenderList&)>;
+
+    // False, with a message telling the player how to run headless instead, when there is no
+    // display: SDL would otherwise fall back to an invisible offscreen window without a word.
+    // An SDL_VIDEODRIVER set by the caller is respected as given.
+    static bool DisplayAvailable(std::string& message);
+
+    // Starts SDL video, opens the window and the mixer, and installs the audio device in the
+    // current engine (so do this before any clip is loaded).
+    static Result<std::unique_ptr<SdlApp>> Start(const SdlAppOptions& options);
+    ~SdlApp();
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    // Runs frames until the app quits, or for `frames` frames. Returns the exit code.
+    int Run(Engine& engine, const FrameBuilder& build);
+
+    SdlWindow& Window() { return *window; }
+
+private:
+    SdlApp() = default;
+    bool DrawFrame(const FrameBuilder& build, bool force, const std::filesystem::path& shot);
+
+    SdlAppOptions options;
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<SdlRenderer> renderer;
+    SdlAudioDevice* audio = nullptr; // owned by the engine's audio system
+    RenderList list;
+    std::uint64_t shownSignature = 0;
+    bool shownAny = false;
+};
+
+} // namespace engine
