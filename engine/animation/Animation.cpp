@@ -7,6 +7,13 @@
 
 namespace engine {
 
+namespace {
+
+// Frame steps summed in doubles land a hair short of authored times; this much counts as there.
+constexpr double TIME_EPSILON = 1e-9;
+
+} // namespace
+
 void Animation::AddClip(std::shared_ptr<const AnimationClip> clip) {
     if (!clip) {
         return;
@@ -80,7 +87,7 @@ bool Animation::FireEvents(double from, double to, bool includeFrom) {
     Ref<Animation> self(this);
     const AnimationClip* clip = current;
     for (const AnimationEventInfo& e : clip->events) {
-        bool inside = (includeFrom ? e.time >= from : e.time > from) && e.time <= to;
+        bool inside = (includeFrom ? e.time >= from : e.time > from) && e.time <= to + TIME_EPSILON;
         if (!inside) {
             continue;
         }
@@ -108,7 +115,7 @@ void Animation::Advance(double seconds) {
     double from = playTime;
     double to = from + std::max(seconds, 0.0);
     bool first = std::exchange(firstStep, false);
-    if (to < length || (clip->loop && length <= 0)) {
+    if (to < length - TIME_EPSILON || (clip->loop && length <= 0)) {
         playTime = to;
         clip->Sample(gameObject(), to);
         FireEvents(from, to, first);

@@ -84,7 +84,8 @@ void ParticleSystem::Simulate(double seconds) {
         int count = static_cast<int>(emitDebt);
         emitDebt -= count;
         Emit(count);
-        if (cycleTime >= settings.duration) {
+        // Summed frame steps land a hair short of the duration; that counts as reaching it.
+        if (cycleTime >= settings.duration - 1e-9) {
             if (settings.loop) {
                 cycleTime = std::fmod(cycleTime, std::max(settings.duration, 1e-3f));
                 Emit(settings.burstCount);
