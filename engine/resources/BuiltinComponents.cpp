@@ -1,9 +1,13 @@
 #include "engine/resources/ComponentRegistry.h"
 
+#include "engine/render/RegisterRenderComponents.h"
+
 namespace engine {
 
 // Every engine component that templates may name, one line each:
 //   ComponentRegistry::Register("TypeName", factory);
-void RegisterBuiltinComponents() {}
+void RegisterBuiltinComponents() {
+    RegisterRenderComponents();
+}
 
 } // namespace engine
