@@ -304,7 +304,7 @@ void Furniture(SceneKit& kit, const Room& room) {
         Shelf(kit, room, rng.Range(800, 1200), rng.Range(1700, 2200), room.top + wallH * 0.6);
     }
     double y0 = room.floorY + 70;
-    for (double x = 200; x < w - 150; x += rng.Range(330, 480)) {
+    for (double x = 200; x < w - 150; x += rng.Range(260, 400)) {
         double y = rng.Range(y0, room.bottom - 90);
         if (rng.Chance(0.8)) {
             FloorItem(kit, room, x, y);

@@ -128,9 +128,10 @@ public:
         }
         for (auto& other : cats) {
             double dx = other.cx - cat.cx, dy = other.cy - cat.cy;
-            bool apart = std::abs(dx) > (other.w + cat.w) / 2 + 10 ||
-                         std::abs(dy) > (other.h + cat.h) / 2 + 10;
-            if (!apart || std::hypot(dx, dy) < MIN_CAT_GAP) {
+            double pad = relaxed ? -20 : 10;
+            bool apart = std::abs(dx) > (other.w + cat.w) / 2 + pad ||
+                         std::abs(dy) > (other.h + cat.h) / 2 + pad;
+            if (!apart || std::hypot(dx, dy) < MIN_CAT_GAP * (relaxed ? 0.8 : 1.0)) {
                 return false;
             }
         }
@@ -143,6 +144,8 @@ public:
     }
 
     std::vector<PlacedCat> cats;
+    // A crowded map lets cats sit a little closer (their sprites may touch).
+    bool relaxed = false;
 
 private:
     std::vector<std::string> Used() const {
@@ -218,13 +221,16 @@ std::vector<PlacedCat> PlaceCats(const LevelPlan& plan, Scene& scene, Rng& rng) 
     fill(hidden, std::min(want, int(placer.cats.size()) + hiddenWant - blacks));
     fill(open, want);
     fill(hidden, want);
+    placer.relaxed = true;
+    fill(open, want);
+    fill(hidden, want);
     std::vector<PlacedCat> cats = std::move(placer.cats);
     if (int(cats.size()) < want) {
         throw std::runtime_error(plan.name + ": only " + std::to_string(cats.size()) + " of " +
                                  std::to_string(want) + " cats found a spot");
     }
     std::stable_sort(cats.begin(), cats.end(), [](auto& a, auto& b) {
-        return a.guided != b.guided ? b.guided : a.spotY < b.spotY;
+        return a.guided != b.guided ? a.guided : a.spotY < b.spotY;
     });
     if (plan.guided) {
         // The first two are the guided cats; they take ids 9 and 4.

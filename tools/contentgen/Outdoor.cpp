@@ -205,7 +205,8 @@ void ScatterItem(SceneKit& kit, const OutdoorStyle& st, double x, double y) {
     if (theme == "beach") {
         if (roll < 0.18) {
             double s = rng.Range(0.8, 1.1);
-            Rgb a = st.accent, b = Rgb::Hex("#fbf6ea");
+            static const char* canopy[] = {"#e25d6a", "#5aa8e2", "#f2b642", "#6fbf73", "#9b6fd1"};
+            Rgb a = Rgb::Hex(canopy[rng.Next() % 5]), b = Rgb::Hex("#fbf6ea");
             int id = kit.NewId();
             kit.Depth().Add(y, [=](cairo_t* c) { props::Umbrella(c, x, y, s, a, b); });
             kit.Block(x - 230 * s, y - 390 * s, 460 * s, 130 * s, y, id);
@@ -423,6 +424,11 @@ Scene BuildOutdoor(const SceneRequest& request) {
         roads = {top + rowH + 330, h * 0.62};
         PaintStreetBands(kit, st, top + rowH, roads);
         HouseRow(kit, st, top + rowH, rowH, false);
+        // Planters, bins and crates line the pavement in front of the houses.
+        for (double x = 150; x < w - 100; x += rng.Range(240, 340)) {
+            ScatterItem(kit, st, x, top + rowH + rng.Range(150, 260));
+            ScatterItem(kit, st, x + 120, roads[0] + rng.Range(720, 820));
+        }
     } else {
         PaintSky(kit, st, top + 100);
         if (request.theme == "park") {
@@ -448,10 +454,14 @@ Scene BuildOutdoor(const SceneRequest& request) {
     double fieldTop = request.theme == "garden"   ? top + h * 0.2 + 150
                       : request.theme == "street" ? top + h * 0.16 + 60
                                                   : top + 200;
+    for (double ry : roads) {
+        // Cats keep off the road.
+        kit.Block(0, ry - 30, w, 580, 1e9, kit.NewId());
+    }
     if (request.theme != "street") {
         PlaceTrees(kit, st, fieldTop - 300, request.theme == "beach" ? 0 : int(w * h / 2.2e6));
     }
-    const double cellW = 380, cellH = 300;
+    const double cellW = 340, cellH = 270;
     for (double y = fieldTop + cellH; y < h - 60; y += cellH) {
         for (double x = cellW / 2; x < w; x += cellW) {
             double jy = y + rng.Range(-60, 60);
@@ -472,10 +482,6 @@ Scene BuildOutdoor(const SceneRequest& request) {
                     int id = kit.NewId();
                     kit.Depth().Add(cy, [=](cairo_t* c) { props::Car(c, cx, cy, s, body); });
                     kit.Block(cx - 285 * s, cy - 250 * s, 570 * s, 250 * s, cy, id);
-                    kit.AddSpot({Spot::Shadow, cx + rng.Range(-60, 60), cy - 6, 75 * s, 0, true},
-                                id);
-                    kit.AddSpot({Spot::Top, cx + rng.Range(-60, 40), cy - 232 * s, 140, 0, false},
-                                id);
                 }
                 continue;
             }
@@ -485,6 +491,11 @@ Scene BuildOutdoor(const SceneRequest& request) {
             }
             ScatterItem(kit, st, x + rng.Range(-90, 90), jy);
         }
+    }
+    // Spare places in the open, for maps that ask for many cats; crowded ones are filtered out.
+    for (int i = 0; i < 60; ++i) {
+        kit.AddSpot({Spot::Open, rng.Range(150, w - 150), rng.Range(fieldTop + 100, h - 80), 170, 0,
+                     false});
     }
     return kit.Finish();
 }
