@@ -91,7 +91,8 @@ void BM_ReferenceBoxLoop200(benchmark::State& state) {
         x = x > 10 ? -10 : x + 0.37f;
         int n = 0;
         for (int i = 0; i < 200; ++i) {
-            n += std::fabs(x - centres[2 * i]) <= 0.75f && std::fabs(0.3f - centres[2 * i + 1]) <= 0.75f;
+            n += std::fabs(x - centres[2 * i]) <= 0.75f &&
+                 std::fabs(0.3f - centres[2 * i + 1]) <= 0.75f;
         }
         benchmark::DoNotOptimize(n);
     }

@@ -1,6 +1,6 @@
+#include "engine/render/RenderListBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/Screen.h"
-#include "engine/render/RenderListBuilder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
