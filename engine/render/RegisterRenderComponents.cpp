@@ -21,6 +21,10 @@ Vec2 ReadVec2(const json& v, Vec2 fallback) {
 }
 
 std::shared_ptr<Texture> LoadTexture(const std::string& path) {
+    // A cached texture whose pixels were freed (a removed level's map) is decoded again.
+    if (auto cached = Resources::Cached<Texture>(path); cached && !cached->HasPixels()) {
+        Resources::Unload(path);
+    }
     auto texture = Resources::Load<Texture>(path);
     if (!texture) {
         Log::Error("SpriteRenderer: cannot load texture " + path + ": " + texture.Error());
