@@ -1,5 +1,6 @@
 #include "game/config/CollectionItemConfig.h"
 
+#include "engine/base/Log.h"
 #include "game/config/CatalogueRules.h"
 
 #include <limits>
@@ -109,6 +110,11 @@ CollectionItemConfig::Parse(const std::string& text) {
         return engine::Result<std::unique_ptr<CollectionItemConfig>>::Fail(
             text.empty() ? "the catalogue is empty" : "the catalogue is not valid JSON");
     }
+    return Parse(root);
+}
+
+engine::Result<std::unique_ptr<CollectionItemConfig>>
+CollectionItemConfig::Parse(const Json& root) {
     if (!root.is_object()) {
         return engine::Result<std::unique_ptr<CollectionItemConfig>>::Fail(
             "the catalogue is not a JSON object");
@@ -147,6 +153,19 @@ CollectionItemConfig::Load(const std::string& text) {
     }
     (*parsed)->OnMapValue();
     return parsed;
+}
+
+engine::Result<std::shared_ptr<kit::KitBaseConfig>>
+CollectionItemConfig::FromAsset(const nlohmann::json& json) {
+    using Out = engine::Result<std::shared_ptr<kit::KitBaseConfig>>;
+    auto parsed = Parse(Json(json));
+    std::string error = parsed ? DescribeProblems(RESOURCE_NAME, CatalogueRules::Check(**parsed))
+                               : std::string(RESOURCE_NAME) + ": " + parsed.Error();
+    if (!error.empty()) {
+        engine::Log::Error("The catalogue is rejected:\n" + error);
+        return Out::Fail(error);
+    }
+    return Out(std::shared_ptr<kit::KitBaseConfig>(std::move(*parsed)));
 }
 
 void CollectionItemConfig::OnMapValue() {

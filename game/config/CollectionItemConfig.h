@@ -4,6 +4,7 @@
 #include "game/config/CollectionItemData.h"
 #include "game/config/LevelLegendaryData.h"
 #include "game/config/ProgressHintRewardData.h"
+#include "kit/config/KitBaseConfig.h"
 
 #include <map>
 #include <memory>
@@ -11,13 +12,15 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace game {
 
 // The catalogue: which levels exist and in which order, the collectable cat each level belongs
 // to, the timed ("legendary") levels with their time limits, and the lobby's progress rewards.
 // Level numbers are 1-based. The authored lists are fixed once loaded; OnMapValue flattens them
 // into tables keyed by level, and every query after that is read-only and never fails.
-class CollectionItemConfig {
+class CollectionItemConfig : public kit::KitBaseConfig {
 public:
     static constexpr const char* RESOURCE_NAME = "CollectionItemConfig";
 
@@ -30,11 +33,17 @@ public:
 
     // Reads the authored lists from JSON; fails on text that is not a well-typed catalogue.
     static engine::Result<std::unique_ptr<CollectionItemConfig>> Parse(const std::string& text);
+    static engine::Result<std::unique_ptr<CollectionItemConfig>>
+    Parse(const nlohmann::ordered_json& root);
     // Parses, checks the catalogue's invariants and builds the tables: the loader's one path,
     // so a broken catalogue never reaches play. The error names every broken rule.
     static engine::Result<std::unique_ptr<CollectionItemConfig>> Load(const std::string& text);
+    // The config asset factory: parses and checks the catalogue, logging why it is rejected.
+    // The config manager calls OnMapValue on what it returns.
+    static engine::Result<std::shared_ptr<kit::KitBaseConfig>>
+    FromAsset(const nlohmann::json& json);
 
-    void OnMapValue();
+    void OnMapValue() override;
 
     bool FindLevel(int level, std::string& levelPath) const;
     bool FindCollectionData(int level, const CollectionItemData*& data) const;
