@@ -2,6 +2,9 @@
 
 #include "engine/core/Engine.h"
 
+#include <chrono>
+#include <thread>
+
 namespace testsupport {
 
 // An engine stepped by exact amounts, current for the life of the test.
@@ -30,6 +33,16 @@ public:
     template <class Pred> bool StepUntil(Pred done, int maxFrames = 600, double frame = FRAME) {
         for (int i = 0; i < maxFrames && !done(); ++i) {
             eng.Step(frame);
+        }
+        return done();
+    }
+
+    // Like StepUntil, sleeping a millisecond between frames, for work done on worker threads
+    // (frames are stepped far faster than a picture decodes).
+    template <class Pred> bool StepUntilWorkersDone(Pred done, int maxMilliseconds = 5000) {
+        for (int i = 0; i < maxMilliseconds && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            eng.Step(FRAME);
         }
         return done();
     }

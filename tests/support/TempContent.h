@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/resources/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace testsupport {
+
+// A throw-away content folder, made the resource root for the test's lifetime.
+class TempContent {
+public:
+    TempContent() {
+        std::random_device rd;
+        dir = std::filesystem::temp_directory_path() / ("catseek-content-" + std::to_string(rd()));
+        std::filesystem::create_directories(dir);
+        previous = engine::Resources::Root();
+        engine::Resources::SetRoot(dir);
+        engine::Resources::ClearCache();
+    }
+    ~TempContent() {
+        engine::Resources::ClearCache();
+        engine::Resources::SetRoot(previous);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    TempContent(const TempContent&) = delete;
+    TempContent& operator=(const TempContent&) = delete;
+
+    // Writes `text` to <root>/<relative>, making folders as needed.
+    void Write(const std::string& relative, const std::string& text) const {
+        std::filesystem::path file = dir / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    const std::filesystem::path& Dir() const { return dir; }
+
+private:
+    std::filesystem::path dir;
+    std::filesystem::path previous;
+};
+
+} // namespace testsupport
