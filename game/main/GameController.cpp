@@ -30,7 +30,9 @@
 #include "game/main/LevelRecordSettler.h"
 #include "game/main/LevelWin.h"
 #include "game/main/WrongTapRule.h"
+#include "kit/config/KitConfigManager.h"
 #include "kit/gui/KitGuiUtils.h"
+#include "kit/object/KitPool.h"
 
 #include <algorithm>
 #include <span>
@@ -403,11 +405,25 @@ void GameController::HapticWrong() {
 // Templates and pools --------------------------------------------------------------------------
 
 const CollectionItemConfig* GameController::DefaultCatalogue() {
-    return nullptr;
+    try {
+        return kit::KitConfigManager::Get<CollectionItemConfig>();
+    } catch (const std::exception& e) {
+        engine::Log::Error(e.what());
+        return nullptr;
+    }
+}
+
+engine::GameObject* GameController::LoadTemplate(const std::string& path) {
+    try {
+        return kit::KitPool::Instantiate(path);
+    } catch (const std::exception& e) {
+        engine::Log::Error(e.what());
+        return nullptr;
+    }
 }
 
 bool GameController::InstantiateMap(const std::string& path) {
-    engine::GameObject* root = mapLoader ? mapLoader(path) : nullptr;
+    engine::GameObject* root = mapLoader ? mapLoader(path) : LoadTemplate(path);
     if (!root) {
         engine::Log::Error("Level template could not be loaded: " + path);
         return false;
@@ -469,6 +485,7 @@ void GameController::ReleaseToPool(engine::GameObject& object) {
 
 void GameController::UnregisterPools() {
     idleHintCircles.clear();
+    kit::KitPool::UnRegisterAll();
 }
 
 void GameController::PlayStickAnimation() {

@@ -142,6 +142,7 @@ private:
     // Loading.
     const CollectionItemConfig* Catalogue() const;
     static const CollectionItemConfig* DefaultCatalogue();
+    static engine::GameObject* LoadTemplate(const std::string& path);
     void RegisterHintCircle();
     void UnregisterPools();
     bool InstantiateMap(const std::string& path);

@@ -1,0 +1,303 @@
+#include "game/main/MainSceneLite.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
+#include "engine/space/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/GameConst.h"
+#include "game/HapticManager.h"
+#include "game/TextHolderController.h"
+#include "game/VFXPoolController.h"
+#include "game/data/GameData.h"
+#include "game/data/GameRecord.h"
+#include "game/main/GameController.h"
+#include "game/main/GameControllerUI.h"
+#include "kit/gui/KitTooltipManager.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace game {
+namespace {
+
+MainSceneLite*& Slot() {
+    static MainSceneLite* current = nullptr;
+    return current;
+}
+
+std::shared_ptr<engine::Sprite> LoadSprite(const std::string& path) {
+    auto texture = engine::Resources::Load<engine::Texture>(path);
+    if (!texture) {
+        return nullptr;
+    }
+    return engine::Sprite::Create(texture.Value(), 100);
+}
+
+engine::RectTransform& Rect(const char* name, engine::Transform& parent, engine::Vec2 min,
+                            engine::Vec2 max) {
+    auto& rect = engine::GameObject::Create(name, &parent).AddComponent<engine::RectTransform>();
+    rect.anchorMin = min;
+    rect.anchorMax = max;
+    rect.sizeDelta = {0, 0};
+    return rect;
+}
+
+// Bar heights as fractions of the screen height.
+constexpr float TOP_BAR = 0.08f;
+constexpr float BOTTOM_BAR = 0.06f;
+
+} // namespace
+
+struct MainSceneLiteBuilder {
+    static engine::Image& Bar(engine::Transform& canvas, const char* name, float y0, float y1) {
+        auto& rect = Rect(name, canvas, {0, y0}, {1, y1});
+        auto& image = rect.gameObject().AddComponent<engine::Image>();
+        image.color = {0.12f, 0.1f, 0.18f, 0.92f};
+        return image;
+    }
+
+    static engine::Text& Label(engine::Transform& parent, int size) {
+        auto& rect = Rect("Text", parent, {0, 0}, {1, 1});
+        auto& text = rect.gameObject().AddComponent<engine::Text>();
+        text.fontSize = size;
+        return text;
+    }
+
+    static VFXPoolController& EffectPool(const char* name, engine::Color colour) {
+        auto& host = engine::GameObject::Create(name);
+        auto& pool = host.AddComponent<VFXPoolController>();
+        auto& templ = engine::GameObject::Create("Template", &host.transform(), nullptr, false);
+        auto& ps = templ.AddComponent<engine::ParticleSystem>();
+        ps.settings.playOnAwake = false;
+        ps.settings.burstCount = 16;
+        ps.settings.rateOverTime = 0;
+        ps.settings.duration = 0.1f;
+        ps.settings.startLifetime = 0.6f;
+        ps.settings.startSpeed = 3;
+        ps.settings.startSize = 0.35f;
+        ps.settings.startColor = colour;
+        ps.sprite = LoadSprite("Sprites/Particles/sparkle");
+        ps.sortingOrder = 300;
+        pool.vfx = &ps;
+        return pool;
+    }
+
+    static void Build(engine::Scene&) {
+        auto& camObject = engine::GameObject::Create("Main Camera");
+        camObject.transform().SetPosition({0, 0, -10});
+        camObject.AddComponent<engine::Camera>().backgroundColor = {0.08f, 0.08f, 0.1f, 1};
+
+        auto& canvasObject = engine::GameObject::Create("Canvas");
+        canvasObject.AddComponent<engine::RectTransform>();
+        auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+        canvas.matchWidthOrHeight = 1;
+        engine::Transform& ct = canvasObject.transform();
+        auto& error = Rect("ErrorMark", ct, {0.5f, 0.5f}, {0.5f, 0.5f});
+        error.sizeDelta = {110, 110};
+        auto& errorImage = error.gameObject().AddComponent<engine::Image>();
+        errorImage.sprite = LoadSprite("Sprites/UI/error_mark");
+        errorImage.color = {1, 1, 1, 0};
+        errorImage.raycastTarget = false;
+        auto& top = Bar(ct, "TopBar", 1 - TOP_BAR, 1);
+        auto& statusText = Label(top.transform(), 34);
+        Bar(ct, "BottomBar", 0, BOTTOM_BAR);
+
+        auto& ui = engine::GameObject::Create("GameplayScreen").AddComponent<GameControllerUI>();
+        engine::GameObject::Create("HapticManager").AddComponent<HapticManager>();
+        if (!kit::KitTooltipManager::Instance()) {
+            kit::KitTooltipManager::Create();
+        }
+
+        auto& host = engine::GameObject::Create("GameController");
+        auto& controller = host.AddComponent<GameController>();
+        controller.config = MainSceneLite::catalogue;
+        controller.gameControllerUi = &ui;
+        controller.errorMark = &error;
+        controller.top_high = &Rect("top_high", ct, {0.5f, 1}, {0.5f, 1});
+        controller.top_low = &Rect("top_low", ct, {0.5f, 1 - TOP_BAR}, {0.5f, 1 - TOP_BAR});
+        controller.bot_high = &Rect("bot_high", ct, {0.5f, BOTTOM_BAR}, {0.5f, BOTTOM_BAR});
+        controller.bot_low = &Rect("bot_low", ct, {0.5f, 0}, {0.5f, 0});
+        auto& circle = engine::GameObject::Create("HintCircle", &host.transform(), nullptr, false);
+        auto& circleRenderer = circle.AddComponent<engine::SpriteRenderer>();
+        circleRenderer.sprite = LoadSprite("Sprites/UI/hint_circle");
+        circleRenderer.sortingOrder = 200;
+        controller.hintCircle = &circle;
+        controller.hintCircleRenderer = &circleRenderer;
+        controller.vfxFindCatPool = &EffectPool("VfxFindCat", {1, 0.85f, 0.3f, 1});
+        controller.vfxHintPool = &EffectPool("VfxHint", {1, 1, 0.6f, 1});
+        controller.vfxHintLegendPool = &EffectPool("VfxHintLegend", {0.8f, 0.5f, 1, 1});
+        auto& stick = engine::GameObject::Create("MagicStick", nullptr, nullptr, false);
+        auto& stickRenderer = stick.AddComponent<engine::SpriteRenderer>();
+        stickRenderer.sprite = LoadSprite("Sprites/Particles/star");
+        stickRenderer.sortingOrder = 250;
+        controller.magicStick = &stick;
+
+        auto& scene = engine::GameObject::Create("MainSceneLite").AddComponent<MainSceneLite>();
+        scene.controller = &controller;
+        scene.ui = &ui;
+        scene.statusText = &statusText;
+    }
+};
+
+void MainSceneLite::Build(engine::Scene& scene) {
+    MainSceneLiteBuilder::Build(scene);
+}
+
+MainSceneLite::~MainSceneLite() {
+    if (Slot() == this) {
+        Slot() = nullptr;
+    }
+}
+
+MainSceneLite* MainSceneLite::Current() {
+    return Slot();
+}
+
+GameController* MainSceneLite::Controller() const {
+    return controller.Get();
+}
+
+void MainSceneLite::Start() {
+    Slot() = this;
+    if (!controller) {
+        return;
+    }
+    Subscribe();
+    controller->SetCanInteract(false);
+    if (GameData::Instance()) {
+        GameData::Instance()->level = level;
+    }
+    controller->LoadLevel(level);
+    if (!controller->Map()) {
+        missingLevel = true;
+        Refresh();
+        return;
+    }
+    engine::Ref<MainSceneLite> self(this);
+    controller->ZoomIn(0.8f, 0.3f, [self] {
+        if (self && self->controller) {
+            self->controller->SetCanInteract(true);
+            self->timerRunning = self->controller->IsLevelLegendary();
+        }
+    });
+    Refresh();
+}
+
+void MainSceneLite::Subscribe() {
+    initConnection =
+        controller->OnInitItems.Subscribe([this](bool, int, int time) { ui->counter = time; });
+    foundConnection =
+        controller->OnFoundItem.Subscribe([this](bool, CatObject&, int) { Refresh(); });
+    errorConnection = controller->OnPickError.Subscribe([this](bool) {
+        if (controller->IsLevelLegendary()) {
+            ui->counter = std::max(ui->counter - GameConst::TIME_DECREASE_ERROR, 0);
+            if (ui->counter <= 0) {
+                outOfTime = true;
+                timerRunning = false;
+            }
+        }
+        Refresh();
+    });
+    winConnection = controller->OnWinLevel.Subscribe([this] {
+        won = true;
+        timerRunning = false;
+        Refresh();
+    });
+    loseConnection = controller->OnLoseLevel.Subscribe([this] {
+        lost = true;
+        timerRunning = false;
+        Refresh();
+    });
+}
+
+void MainSceneLite::Update() {
+    if (timerRunning && !won && !lost) {
+        Tick();
+    }
+}
+
+void MainSceneLite::Tick() {
+    tickClock += engine::Time::deltaTime();
+    while (tickClock >= 1 && timerRunning) {
+        tickClock -= 1;
+        if (--ui->counter <= 0) {
+            ui->counter = 0;
+            outOfTime = true;
+            timerRunning = false;
+            controller->SetCanInteract(false);
+        }
+        Refresh();
+    }
+}
+
+void MainSceneLite::Refresh() {
+    char line[160];
+    if (missingLevel) {
+        std::snprintf(line, sizeof line, "Level %d does not exist", level);
+    } else if (won) {
+        std::snprintf(line, sizeof line, "Level %d won! R: play again", level);
+    } else if (lost || outOfTime) {
+        std::snprintf(line, sizeof line, "%s  R: try again",
+                      outOfTime ? "Out of time!" : "Out of hearts!");
+    } else if (controller->IsLevelLegendary()) {
+        std::snprintf(line, sizeof line, "Hearts %d   Cats %d/%d   Time %d:%02d",
+                      controller->CurrentHeart(), controller->CurrentCatFoundCount(),
+                      controller->NumAllCat(), ui->counter / 60, ui->counter % 60);
+    } else {
+        std::snprintf(line, sizeof line, "Hearts %d   Cats %d/%d", controller->CurrentHeart(),
+                      controller->CurrentCatFoundCount(), controller->NumAllCat());
+    }
+    status = line;
+    if (statusText) {
+        statusText->text = status;
+    }
+}
+
+void MainSceneLite::OnKey(char key) {
+    if (!controller) {
+        return;
+    }
+    engine::Ref<MainSceneLite> self(this);
+    auto giveBack = [self] {
+        if (self && self->controller && !self->won) {
+            self->controller->SetCanInteract(true);
+        }
+    };
+    if ((key == 'H' || key == 'h') && controller->IsEnableInteract() &&
+        controller->CheckCanHint()) {
+        controller->SetCanInteract(false);
+        controller->Hint(giveBack);
+    } else if ((key == 'M' || key == 'm') && controller->IsEnableInteract() &&
+               controller->CheckMagic()) {
+        controller->SetCanInteract(false);
+        controller->UseMagicStick(giveBack);
+    } else if (key == 'R' || key == 'r') {
+        Restart();
+    }
+}
+
+void MainSceneLite::Restart() {
+    // A finished level starts over; one in progress resumes from its record.
+    if (lost || outOfTime) {
+        if (GameRecord* record = controller->Record()) {
+            record->Level = 0;
+        }
+    }
+    if (won && GameData::Instance()) {
+        GameData::Instance()->level = level;
+    }
+    engine::Engine::Current().Scenes().LoadScene(NAME);
+}
+
+} // namespace game

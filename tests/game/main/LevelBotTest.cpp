@@ -1,0 +1,80 @@
+#include "game/main/LevelBot.h"
+#include "engine/core/Engine.h"
+#include "engine/device/Screen.h"
+#include "engine/resources/Resources.h"
+#include "engine/store/Prefs.h"
+#include "game/config/CollectionItemConfig.h"
+#include "game/config/GameTypes.h"
+#include "game/data/GameData.h"
+#include "game/data/GameRecord.h"
+#include "game/main/GameController.h"
+#include "game/main/MainSceneLite.h"
+#include "tests/support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::unique_ptr<game::CollectionItemConfig> ContentCatalogue() {
+    std::ifstream in(std::string(CATSEEK_CONTENT_DIR) + "/CollectionItemConfig.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto loaded = game::CollectionItemConfig::Load(text.str());
+    return loaded ? std::move(loaded.Value()) : nullptr;
+}
+
+// Plays `level` of the shipped content in the playable scene with the bot.
+game::LevelBot::Report PlayWithBot(const game::CollectionItemConfig& config, int level,
+                                   int wrongTaps) {
+    testsupport::TestApp app;
+    engine::Prefs::Use(engine::PrefStore::OpenInMemory());
+    game::GameData::SetInstance(std::make_unique<game::GameData>());
+    game::GameRecord::Save(nullptr);
+    engine::Screen::SetSize(1080, 1920);
+    game::MainSceneLite::level = level;
+    game::MainSceneLite::catalogue = &config;
+    app.engine().Scenes().Register(game::MainSceneLite::NAME, game::MainSceneLite::Build);
+    app.engine().Scenes().LoadScene(game::MainSceneLite::NAME);
+    app.Step();
+    app.Step();
+    game::MainSceneLite* scene = game::MainSceneLite::Current();
+    if (!scene || !scene->Controller() || !scene->Controller()->Map()) {
+        ADD_FAILURE() << "level " << level << " did not load";
+        return {};
+    }
+    game::LevelBot bot(*scene->Controller(), [&app] { app.Step(); }, {wrongTaps, true});
+    return bot.Play();
+}
+
+class LevelBotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Resources::SetRoot(CATSEEK_CONTENT_DIR);
+        game::RegisterGameComponents();
+        config = ContentCatalogue();
+        ASSERT_NE(config, nullptr);
+    }
+    std::unique_ptr<game::CollectionItemConfig> config;
+};
+
+} // namespace
+
+TEST_F(LevelBotTest, TheBotFindsEveryCatOfEveryLevelThroughTheRealHitTest) {
+    for (int level = 1; level <= config->LevelCount(); ++level) {
+        auto report = PlayWithBot(*config, level, 1);
+        std::printf("level %d: %s\n", level, report.Text().c_str());
+        EXPECT_TRUE(report.Ok()) << "level " << level << ": " << report.Text();
+        EXPECT_TRUE(report.won) << "level " << level;
+        EXPECT_EQ(report.heartsLeft, 4) << "level " << level;
+    }
+}
+
+TEST_F(LevelBotTest, FiveWrongTapsLoseTheLevel) {
+    auto report = PlayWithBot(*config, 1, 5);
+    EXPECT_TRUE(report.lost);
+    EXPECT_EQ(report.heartsLeft, 0);
+    EXPECT_FALSE(report.won);
+}
