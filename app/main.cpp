@@ -1,17 +1,116 @@
+#include "app/AppPaths.h"
+#include "app/CommandLine.h"
+#include "app/TestScene.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderListBuilder.h"
+#include "engine/resources/Resources.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/DataFolderLock.h"
+#include "platform/headless/HeadlessApp.h"
+#include "platform/sdl/SdlApp.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <ctime>
 
-// The game's entry point. Until the window backend lands, this build only reports what it can do.
-int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::puts("catseek " CATSEEK_VERSION ": a hidden-object game with cats.\n"
-                      "This build has the foundation only; the window comes next.");
-            return 0;
-        }
+using namespace engine;
+
+namespace {
+
+std::atomic<HeadlessApp*> runningHeadless{nullptr};
+
+void StopHeadless(int) {
+    if (HeadlessApp* app = runningHeadless.load()) {
+        app->Stop();
     }
-    engine::Log::Info("catseek " CATSEEK_VERSION ": foundation build, no window yet");
-    return 0;
+}
+
+int RunHeadless(Engine& engine, const game::AppOptions& options,
+                const std::filesystem::path& content, const HeadlessApp::FrameBuilder& build) {
+    HeadlessOptions headless;
+    headless.width = options.width;
+    headless.height = options.height;
+    headless.contentDir = content;
+    headless.screenshotPath = options.screenshot;
+    headless.frames = options.frames;
+    HeadlessApp app(headless);
+    runningHeadless = &app;
+    std::signal(SIGINT, StopHeadless);
+    std::signal(SIGTERM, StopHeadless);
+    int code = app.Run(engine, build);
+    runningHeadless = nullptr;
+    return code;
+}
+
+int RunWindow(Engine& engine, const game::AppOptions& options, const std::filesystem::path& content,
+              const std::filesystem::path& data, const SdlApp::FrameBuilder& build) {
+    SdlAppOptions sdl;
+    sdl.window.width = options.width;
+    sdl.window.height = options.height;
+    sdl.window.icon = content / "Sprites/UI/app_icon.png";
+    sdl.contentDir = content;
+    sdl.screenshotDir = data / "screenshots";
+    sdl.screenshotPath = options.screenshot;
+    sdl.frames = options.frames;
+    auto app = SdlApp::Start(sdl);
+    if (!app) {
+        std::fprintf(stderr, "%s\n", app.Error().c_str());
+        Log::Error(app.Error());
+        return 2;
+    }
+    return app.Value()->Run(engine, build);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    game::AppOptions options;
+    std::string error;
+    if (!game::CommandLine::Parse({argv + 1, argv + argc}, options, error)) {
+        std::fprintf(stderr, "catseek: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(game::CommandLine::HelpText().c_str(), stdout);
+        return 0;
+    }
+    std::string message;
+    if (!options.headless && !SdlApp::DisplayAvailable(message)) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return 2;
+    }
+    std::filesystem::path data = DataFolder::Resolve(options.dataDir);
+    if (!DataFolder::Ensure(data, error)) {
+        std::fprintf(stderr, "catseek: %s\n", error.c_str());
+        return 1;
+    }
+    auto lock = DataFolderLock::Acquire(data, error);
+    if (!lock) {
+        std::fprintf(stderr, "catseek: %s\n", error.c_str());
+        return 1;
+    }
+    Log::OpenFile(data / DataFolder::LOG_FILE);
+    unsigned seed = options.seed.value_or(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(seed);
+    std::filesystem::path content = game::ResolveContentDir();
+    Resources::SetRoot(content);
+    Log::Info("catseek " CATSEEK_VERSION ": data " + data.string() + ", content " +
+              content.string() + ", random seed " + std::to_string(seed));
+
+    int code = 0;
+    {
+        Engine engine;
+        engine.Scenes().Register(game::TestScene::NAME, game::TestScene::Build);
+        engine.Scenes().LoadScene(game::TestScene::NAME);
+        RenderListBuilder builder;
+        auto build = [&builder](RenderList& list) { builder.Build(list); };
+        code = options.headless ? RunHeadless(engine, options, content, build)
+                                : RunWindow(engine, options, content, data, build);
+    }
+    Log::Info("catseek: exit " + std::to_string(code));
+    Log::CloseFile();
+    return code;
 }

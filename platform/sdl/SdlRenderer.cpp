@@ -237,18 +237,77 @@ void SdlRenderer::DrawGeometry(const RenderList& list, const RenderCommand& cmd)
     ++drawCalls;
 }
 
-// A picture larger than one tile: every triangle is cut along the tile edges in uv space, and
-// each piece drawn with its tile. Triangles go in groups of two (the quads the list is made
-// of), whose pieces cannot overlap, so a quad costs one draw per tile it touches and the order
-// between quads is kept.
+namespace {
+
+// A quad the list made with AddQuad whose edges are parallel to the screen's and to the
+// picture's, in one colour: the common case (maps, sprites, UI), cut into tiles as rectangles.
+bool IsAxisAlignedQuad(const RenderList& list, const std::uint32_t* idx) {
+    if (idx[3] != idx[0] || idx[4] != idx[2] || idx[1] != idx[0] + 1 || idx[2] != idx[0] + 2 ||
+        idx[5] != idx[0] + 3) {
+        return false;
+    }
+    const RenderVertex* v = &list.vertices[idx[0]];
+    auto same = [](float a, float b) { return a == b; };
+    return same(v[0].position.y, v[1].position.y) && same(v[2].position.y, v[3].position.y) &&
+           same(v[0].position.x, v[3].position.x) && same(v[1].position.x, v[2].position.x) &&
+           same(v[0].uv.y, v[1].uv.y) && same(v[2].uv.y, v[3].uv.y) && same(v[0].uv.x, v[3].uv.x) &&
+           same(v[1].uv.x, v[2].uv.x) && v[0].color == v[1].color && v[0].color == v[2].color &&
+           v[0].color == v[3].color;
+}
+
+// The part of an axis-aligned quad over the uv rectangle [u0, u1] x [v0, v1].
+bool RectPiece(const RenderVertex* v, float u0, float u1, float v0, float v1, Polygon& out) {
+    float qa = v[0].uv.x, qb = v[1].uv.x, ra = v[0].uv.y, rb = v[3].uv.y;
+    float cu0 = std::max(std::min(qa, qb), u0), cu1 = std::min(std::max(qa, qb), u1);
+    float cv0 = std::max(std::min(ra, rb), v0), cv1 = std::min(std::max(ra, rb), v1);
+    if (cu0 >= cu1 || cv0 >= cv1 || qa == qb || ra == rb) {
+        return false;
+    }
+    auto x = [&](float u) {
+        return v[0].position.x + (u - qa) / (qb - qa) * (v[1].position.x - v[0].position.x);
+    };
+    auto y = [&](float t) {
+        return v[0].position.y + (t - ra) / (rb - ra) * (v[3].position.y - v[0].position.y);
+    };
+    const Color& c = v[0].color;
+    out = {{x(cu0), y(cv0), cu0, cv0, c.r, c.g, c.b, c.a},
+           {x(cu1), y(cv0), cu1, cv0, c.r, c.g, c.b, c.a},
+           {x(cu1), y(cv1), cu1, cv1, c.r, c.g, c.b, c.a},
+           {x(cu0), y(cv1), cu0, cv1, c.r, c.g, c.b, c.a}};
+    return true;
+}
+
+// A piece's vertices with uv over its tile. Clamped: rounding past the tile's edge would make
+// SDL's software renderer read outside the texture.
+const std::vector<SDL_Vertex>& TileVertices(const Polygon& poly, int tx, int ty, int tw, int th,
+                                            float W, float H, std::vector<SDL_Vertex>& out) {
+    out.clear();
+    for (const ClipVertex& p : poly) {
+        out.push_back({{p.x, p.y},
+                       {ToByte(p.r), ToByte(p.g), ToByte(p.b), ToByte(p.a)},
+                       {Clamp01((p.u * W - tx) / tw), Clamp01((p.v * H - ty) / th)}});
+    }
+    return out;
+}
+
+} // namespace
+
+// A picture larger than one tile is drawn piece by piece, each piece with its tile. An
+// axis-aligned quad is cut into rectangles; any other triangle is clipped along the tile edges
+// in uv space (which leaves thin slivers, so it is only the fallback: SDL's software renderer
+// reads outside the texture on slivers). Triangles go in groups of two (the quads the list is
+// made of), whose pieces cannot overlap, so a quad costs one draw per tile it touches and the
+// order between quads is kept.
 void SdlRenderer::DrawTiled(const RenderList& list, const RenderCommand& cmd,
                             const DeviceTexture& device, const std::vector<Tile>& tiles) {
     auto W = static_cast<float>(device.width), H = static_cast<float>(device.height);
     std::uint32_t group = cmd.indexCount % 6 == 0 ? 6 : 3;
     Polygon poly, scratch;
+    std::vector<SDL_Vertex> piece;
     batch.tile = -1;
     for (std::uint32_t g = 0; g < cmd.indexCount; g += group) {
         const std::uint32_t* idx = list.indices.data() + cmd.firstIndex + g;
+        bool rect = group == 6 && IsAxisAlignedQuad(list, idx);
         float umin = 1e30f, umax = -1e30f, vmin = 1e30f, vmax = -1e30f;
         for (std::uint32_t k = 0; k < group; ++k) {
             const Vec2& uv = list.vertices[idx[k]].uv;
@@ -262,6 +321,13 @@ void SdlRenderer::DrawTiled(const RenderList& list, const RenderCommand& cmd,
             if (umax < u0 || umin > u1 || vmax < v0 || vmin > v1) {
                 continue;
             }
+            if (rect) {
+                if (RectPiece(&list.vertices[idx[0]], u0, u1, v0, v1, poly)) {
+                    AppendPiece(static_cast<int>(t), tiles,
+                                TileVertices(poly, tile.x, tile.y, tile.w, tile.h, W, H, piece));
+                }
+                continue;
+            }
             for (std::uint32_t k = 0; k < group; k += 3) {
                 poly.clear();
                 for (std::uint32_t j = 0; j < 3; ++j) {
@@ -273,27 +339,27 @@ void SdlRenderer::DrawTiled(const RenderList& list, const RenderCommand& cmd,
                 ClipAgainst(scratch, poly, true, u1, -1);
                 ClipAgainst(poly, scratch, false, v0, 1);
                 ClipAgainst(scratch, poly, false, v1, -1);
-                if (poly.size() < 3) {
-                    continue;
-                }
-                if (batch.tile != static_cast<int>(t)) {
-                    FlushBatch(tiles);
-                    batch.tile = static_cast<int>(t);
-                }
-                int base = static_cast<int>(batch.vertices.size());
-                for (const ClipVertex& p : poly) {
-                    batch.vertices.push_back(
-                        {{p.x, p.y},
-                         {ToByte(p.r), ToByte(p.g), ToByte(p.b), ToByte(p.a)},
-                         {(p.u * W - tile.x) / tile.w, (p.v * H - tile.y) / tile.h}});
-                }
-                for (int j = 1; j + 1 < static_cast<int>(poly.size()); ++j) {
-                    batch.indices.insert(batch.indices.end(), {base, base + j, base + j + 1});
+                if (poly.size() >= 3) {
+                    AppendPiece(static_cast<int>(t), tiles,
+                                TileVertices(poly, tile.x, tile.y, tile.w, tile.h, W, H, piece));
                 }
             }
         }
     }
     FlushBatch(tiles);
+}
+
+void SdlRenderer::AppendPiece(int t, const std::vector<Tile>& tiles,
+                              const std::vector<SDL_Vertex>& piece) {
+    if (batch.tile != t) {
+        FlushBatch(tiles);
+        batch.tile = t;
+    }
+    int base = static_cast<int>(batch.vertices.size());
+    batch.vertices.insert(batch.vertices.end(), piece.begin(), piece.end());
+    for (int j = 1; j + 1 < static_cast<int>(piece.size()); ++j) {
+        batch.indices.insert(batch.indices.end(), {base, base + j, base + j + 1});
+    }
 }
 
 void SdlRenderer::FlushBatch(const std::vector<Tile>& tiles) {

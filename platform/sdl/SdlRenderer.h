@@ -66,6 +66,8 @@ private:
     void DrawGeometry(const RenderList& list, const RenderCommand& cmd);
     void DrawTiled(const RenderList& list, const RenderCommand& cmd, const DeviceTexture& device,
                    const std::vector<Tile>& tiles);
+    void AppendPiece(int tile, const std::vector<Tile>& tiles,
+                     const std::vector<SDL_Vertex>& piece);
     void FlushBatch(const std::vector<Tile>& tiles);
 
     SDL_Renderer* renderer;

@@ -119,6 +119,15 @@ TEST_F(SdlRendererTest, BigPictureIsDrawnThroughTiles) {
     ExpectNear(At(36, 10), {255, 0, 0}); // near the top corner (u = 0 side)
     ExpectNear(At(36, 56), {0, 0, 255}); // near the bottom corner (u = 1 side)
     ExpectNear(At(2, 2), {0, 0, 0});
+
+    // A last row of tiles one pixel high, the quad past the screen's edges: SDL's software
+    // renderer used to read outside a tile here.
+    auto thin = SplitRedBlue(tile / 2, tile + 1);
+    list.Clear();
+    AddRect(list, thin, {-10, -10, 84, 84}, Color::White());
+    target->Render(list);
+    ExpectNear(At(10, 63), {255, 0, 0});
+    ExpectNear(At(60, 63), {0, 0, 255});
 }
 
 TEST_F(SdlRendererTest, DeviceCopyFollowsThePicture) {

@@ -1,0 +1,115 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace game {
+
+namespace {
+
+bool ParseInt(const std::string& text, long long low, long long high, long long& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= low && out <= high;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find_first_of("xX");
+    long long a = 0, b = 0;
+    if (x == std::string::npos ||
+        !ParseInt(text.substr(0, x), CommandLine::MIN_SIZE, CommandLine::MAX_SIZE, a) ||
+        !ParseInt(text.substr(x + 1), CommandLine::MIN_SIZE, CommandLine::MAX_SIZE, b)) {
+        return false;
+    }
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+} // namespace
+
+bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--data-dir") {
+            if (!value(out.dataDir)) {
+                return false;
+            }
+            if (out.dataDir.empty()) {
+                error = "--data-dir needs a folder";
+                return false;
+            }
+        } else if (arg == "--size") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!ParseSize(v, out.width, out.height)) {
+                error = "--size wants WIDTHxHEIGHT, each " + std::to_string(MIN_SIZE) + " to " +
+                        std::to_string(MAX_SIZE) + ", not '" + v + "'";
+                return false;
+            }
+        } else if (arg == "--screenshot") {
+            if (!value(out.screenshot)) {
+                return false;
+            }
+        } else if (arg == "--frames") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!ParseInt(v, 1, 100000000, n)) {
+                error = "--frames wants a whole number of at least 1, not '" + v + "'";
+                return false;
+            }
+            out.frames = static_cast<int>(n);
+        } else if (arg == "--seed") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!ParseInt(v, 0, 4294967295LL, n)) {
+                error = "--seed wants a whole number from 0 to 4294967295, not '" + v + "'";
+                return false;
+            }
+            out.seed = static_cast<unsigned>(n);
+        } else {
+            error = "unknown option '" + arg + "' (try --help)";
+            return false;
+        }
+    }
+    if (!out.screenshot.empty() && out.frames == 0) {
+        out.frames = 1;
+    }
+    return true;
+}
+
+std::string CommandLine::HelpText() {
+    return "usage: catseek [options]\n"
+           "A hidden-object game with cats: pan with a drag, zoom with the wheel, tap the cats.\n"
+           "\n"
+           "  --headless         run without a window (deterministic 1/60 s frames, no sound)\n"
+           "  --data-dir DIR     keep progress and the log in DIR\n"
+           "                     (default $XDG_DATA_HOME/catseek, else ~/.local/share/catseek)\n"
+           "  --size WxH         window size in points, or the headless screen in pixels\n"
+           "                     (default 540x960)\n"
+           "  --screenshot PATH  save the last frame as a PNG and exit\n"
+           "  --frames N         run N frames, then exit (with --screenshot: save frame N)\n"
+           "  --seed N           seed the game's randomness, for reproducible runs\n"
+           "  --help             show this text\n"
+           "\n"
+           "Keys: Escape goes back, F11 toggles full screen, F12 saves a screenshot into the\n"
+           "data folder's screenshots/.\n";
+}
+
+} // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// What `catseek` was asked to do.
+struct AppOptions {
+    bool help = false;
+    bool headless = false;
+    std::string dataDir; // empty: the default data folder
+    int width = 540;     // window points, or headless screen pixels
+    int height = 960;
+    std::string screenshot; // save the last frame here and exit
+    int frames = 0;         // frames to run; 0 = until quit (1 with --screenshot alone)
+    std::optional<unsigned> seed;
+};
+
+class CommandLine {
+public:
+    static constexpr int MIN_SIZE = 16;
+    static constexpr int MAX_SIZE = 8192;
+
+    // False with a message in `error` for an unknown option or a bad value.
+    static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+    static std::string HelpText();
+};
+
+} // namespace game

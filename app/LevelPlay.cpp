@@ -1,0 +1,85 @@
+#include "app/LevelPlay.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/resources/Resources.h"
+#include "game/config/CollectionItemConfig.h"
+#include "game/config/GameTypes.h"
+#include "game/data/CatCollectionData.h"
+#include "game/data/GameData.h"
+#include "game/data/GameRecord.h"
+#include "game/main/GameController.h"
+#include "game/main/MainSceneLite.h"
+#include "platform/headless/HeadlessApp.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace game {
+namespace {
+
+std::unique_ptr<CollectionItemConfig>& Catalogue() {
+    static std::unique_ptr<CollectionItemConfig> config;
+    return config;
+}
+
+bool LoadCatalogue() {
+    auto file = engine::Resources::FileOf(CollectionItemConfig::RESOURCE_NAME, ".json");
+    if (!file) {
+        engine::Log::Error("level play: " + file.Error());
+        return false;
+    }
+    std::ifstream in(file.Value());
+    std::stringstream text;
+    text << in.rdbuf();
+    auto loaded = CollectionItemConfig::Load(text.str());
+    if (!loaded) {
+        engine::Log::Error("level play: the catalogue is broken: " + loaded.Error());
+        return false;
+    }
+    Catalogue() = std::move(loaded.Value());
+    return true;
+}
+
+} // namespace
+
+bool LevelPlay::Prepare(engine::Engine& engine, int level) {
+    RegisterGameComponents();
+    if (!LoadCatalogue()) {
+        return false;
+    }
+    GameData::Load();
+    GameRecord::Load();
+    CatCollectionData::Load();
+    MainSceneLite::level = level;
+    MainSceneLite::catalogue = Catalogue().get();
+    engine.Scenes().Register(MainSceneLite::NAME, MainSceneLite::Build);
+    engine.Scenes().LoadScene(MainSceneLite::NAME);
+    return true;
+}
+
+void LevelPlay::OnKey(char key) {
+    if (MainSceneLite* scene = MainSceneLite::Current()) {
+        scene->OnKey(key);
+    }
+}
+
+int LevelPlay::RunBotHeadless(engine::Engine& engine, engine::HeadlessApp& app,
+                              const LevelBot::Options& options) {
+    for (int i = 0; i < 3 && !MainSceneLite::Current(); ++i) {
+        app.Step(engine);
+    }
+    MainSceneLite* scene = MainSceneLite::Current();
+    if (!scene || !scene->Controller() || !scene->Controller()->Map()) {
+        std::printf("bot: level %d did not load\n", MainSceneLite::level);
+        return 1;
+    }
+    LevelBot bot(
+        *scene->Controller(), [&] { app.Step(engine); }, options);
+    LevelBot::Report report = bot.Play();
+    std::printf("bot: level %d: %s\n", MainSceneLite::level, report.Text().c_str());
+    return report.Ok() ? 0 : 1;
+}
+
+} // namespace game

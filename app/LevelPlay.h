@@ -1,0 +1,27 @@
+#pragma once
+
+#include "game/main/LevelBot.h"
+
+namespace engine {
+class Engine;
+class HeadlessApp;
+} // namespace engine
+
+namespace game {
+
+// `catseek --level N` and `catseek --headless --bot --level N`: the playable gameplay scene on
+// one level, and the bot that plays it through synthetic touches.
+class LevelPlay {
+public:
+    // Loads the records and the catalogue, registers the playable MainScene for `level` and
+    // asks for it to load. False (and logged) when the catalogue cannot be read.
+    static bool Prepare(engine::Engine& engine, int level);
+    // The keyboard hook: 'H' hint, 'M' magic stick, 'R' restart.
+    static void OnKey(char key);
+    // Plays the prepared level with the bot on the headless backend, prints what it did and
+    // returns 0 when every cat was found by tapping, 1 otherwise.
+    static int RunBotHeadless(engine::Engine& engine, engine::HeadlessApp& app,
+                              const LevelBot::Options& options);
+};
+
+} // namespace game
