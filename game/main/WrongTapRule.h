@@ -11,10 +11,9 @@ public:
         int heart = 0;
         bool showHeartVfx = true; // false exactly when the last heart was spared
     };
-    // Below this many seconds on the countdown the time penalty alone ends a legendary level.
-    static constexpr int TIMEOUT_THRESHOLD = 6;
-
-    static Outcome Apply(int currentHeart, bool isLegendary, int counter);
+    // `countdownNearlyOut`: the countdown is so low that the tap's time penalty alone ends it
+    // (the gameplay screen's IsTimeoutThreshold).
+    static Outcome Apply(int currentHeart, bool isLegendary, bool countdownNearlyOut);
 };
 
 } // namespace game

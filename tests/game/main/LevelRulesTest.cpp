@@ -1,4 +1,5 @@
 #include "game/config/CollectionItemConfig.h"
+#include "game/main/GameControllerUI.h"
 #include "game/main/LevelRecordSettler.h"
 #include "game/main/LevelWin.h"
 #include "game/main/WrongTapRule.h"
@@ -63,7 +64,9 @@ TEST(WrongTapRuleTest, HeartsAndTheSparedLastHeart) {
         {2, true, 5, 1, true},   {1, true, 0, 1, false},
     };
     for (const Case& c : cases) {
-        auto out = WrongTapRule::Apply(c.heart, c.legendary, c.counter);
+        game::GameControllerUI screen;
+        screen.counter = c.counter;
+        auto out = WrongTapRule::Apply(c.heart, c.legendary, screen.IsTimeoutThreshold());
         EXPECT_EQ(out.heart, c.expectHeart) << c.heart << " " << c.legendary << " " << c.counter;
         EXPECT_EQ(out.showHeartVfx, c.expectVfx)
             << c.heart << " " << c.legendary << " " << c.counter;
