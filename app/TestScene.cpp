@@ -173,17 +173,19 @@ void TestScene::Update() {
     for (const Touch& t : Input::Current().Touches()) {
         if (fingerId < 0 && t.phase == TouchPhase::Began && t.fingerId < Input::WHEEL_FINGER_A) {
             fingerId = t.fingerId;
-            pressStart = t.position;
             dragging = false;
+            panned = t.startPosition;
         }
         if (t.fingerId != fingerId) {
             continue;
         }
-        if (!dragging && Vec2::Distance(t.position, pressStart) > PAN_THRESHOLD) {
+        // Measured from where the finger went down: several motions may arrive in one frame.
+        if (!dragging && Vec2::Distance(t.position, t.startPosition) > PAN_THRESHOLD) {
             dragging = true;
-            Pan(t.position - pressStart); // the part before the threshold counts too
-        } else if (dragging && t.phase == TouchPhase::Moved) {
-            Pan(t.deltaPosition);
+        }
+        if (dragging) {
+            Pan(t.position - panned);
+            panned = t.position;
         }
         if (t.phase == TouchPhase::Ended && !dragging) {
             Tap(t.position);

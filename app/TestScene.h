@@ -54,7 +54,7 @@ private:
     engine::Transform* marker = nullptr;
     engine::Connection backConnection;
     int fingerId = -1;
-    engine::Vec2 pressStart;
+    engine::Vec2 panned; // the finger's position the camera has followed up to
     bool dragging = false;
     float pinchSpan = 0;
 };

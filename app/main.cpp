@@ -57,8 +57,11 @@ int RunWindow(Engine& engine, const game::AppOptions& options, const std::filesy
     sdl.frames = options.frames;
     auto app = SdlApp::Start(sdl);
     if (!app) {
+        // Told once on the terminal, in plain words, and kept in the log file.
         std::fprintf(stderr, "%s\n", app.Error().c_str());
+        Log::SetStderr(false);
         Log::Error(app.Error());
+        Log::SetStderr(true);
         return 2;
     }
     return app.Value()->Run(engine, build);
