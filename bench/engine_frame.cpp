@@ -18,6 +18,9 @@ namespace {
 std::size_t allocations = 0;
 }
 
+// The replacement pairs malloc with free on purpose; GCC cannot see that it is one allocator.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     ++allocations;
     if (void* p = std::malloc(size ? size : 1)) {

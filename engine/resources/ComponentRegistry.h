@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/GameObject.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -7,9 +9,6 @@
 #include <string_view>
 
 namespace engine {
-
-class Component;
-class GameObject;
 
 // Maps the component type names used in templates to factories. A factory adds its component
 // to the object, sets it up from the template's properties and returns it (or null after

@@ -56,8 +56,10 @@ ConfigResult KitConfigTypes::Create(std::string_view path, const nlohmann::json&
     }
     auto it = Factories().find(name);
     if (it == Factories().end()) {
-        return ConfigResult::Fail("'" + std::string(path) +
-                                  "' is not a config asset (no config type '" + name + "')");
+        std::string why = "'";
+        why += path;
+        why += "' is not a config asset (no config type '" + name + "')";
+        return ConfigResult::Fail(why);
     }
     ConfigResult made = it->second(json);
     if (!made) {
