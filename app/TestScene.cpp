@@ -156,6 +156,8 @@ void TestScene::Build(Scene&) {
 void TestScene::Start() {
     camera = Camera::main();
     backConnection = AppEvents::Current().onBack.Subscribe([this] { FrameMap(); });
+    pauseConnection = AppEvents::Current().onPause.Subscribe(
+        [](bool paused) { Log::Info(paused ? "test scene: paused" : "test scene: resumed"); });
     Log::Info("test scene: ready");
 }
 

@@ -53,6 +53,7 @@ private:
     engine::AudioSource* tapSound = nullptr;
     engine::Transform* marker = nullptr;
     engine::Connection backConnection;
+    engine::Connection pauseConnection;
     int fingerId = -1;
     engine::Vec2 panned; // the finger's position the camera has followed up to
     bool dragging = false;

@@ -103,6 +103,7 @@ bool SdlApp::DrawFrame(const FrameBuilder& build, bool force, const std::filesys
             saved = SdlScreenshot::SaveRenderer(window->Renderer(), shot);
         }
         SDL_RenderPresent(window->Renderer());
+        ++framesDrawn;
         shownSignature = signature;
         shownAny = true;
     }
@@ -131,7 +132,10 @@ int SdlApp::Run(Engine& engine, const FrameBuilder& build) {
                 shotRequested = true;
                 break;
             case SdlInput::Action::Resized:
-                window->UpdateScreen();
+                if (window->UpdateScreen()) {
+                    Log::Info("window: drawable " + std::to_string(window->drawableWidth()) + "x" +
+                              std::to_string(window->drawableHeight()));
+                }
                 events.SetGeometry(window->windowWidth(), window->windowHeight(),
                                    window->drawableWidth(), window->drawableHeight());
                 forceDraw = true;

@@ -44,6 +44,8 @@ public:
     int Run(Engine& engine, const FrameBuilder& build);
 
     SdlWindow& Window() { return *window; }
+    // Frames actually drawn and presented; frames whose render list did not change are not.
+    int FramesDrawn() const { return framesDrawn; }
 
 private:
     SdlApp() = default;
@@ -56,6 +58,7 @@ private:
     RenderList list;
     std::uint64_t shownSignature = 0;
     bool shownAny = false;
+    int framesDrawn = 0;
 };
 
 } // namespace engine
