@@ -56,6 +56,36 @@ void ClipAgainst(const Polygon& in, Polygon& out, bool useU, float edge, float s
     }
 }
 
+// Pictures have one device listener; every live renderer (the window's and any offscreen one)
+// hears about released pictures through this.
+class RendererRegistry final : public TextureDeviceListener {
+public:
+    static RendererRegistry& Instance() {
+        static RendererRegistry registry;
+        return registry;
+    }
+    ~RendererRegistry() override { Texture::SetDeviceListener(nullptr); }
+    void Add(SdlRenderer* renderer) {
+        std::lock_guard lock(mutex);
+        renderers.push_back(renderer);
+        Texture::SetDeviceListener(this);
+    }
+    void Remove(SdlRenderer* renderer) {
+        std::lock_guard lock(mutex);
+        std::erase(renderers, renderer);
+    }
+    void OnTextureReleased(std::uint64_t textureId) override {
+        std::lock_guard lock(mutex);
+        for (SdlRenderer* r : renderers) {
+            r->OnTextureReleased(textureId);
+        }
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<SdlRenderer*> renderers;
+};
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path defaultFont)
@@ -68,11 +98,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path defaultFo
         }
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    Texture::SetDeviceListener(this);
+    RendererRegistry::Instance().Add(this);
 }
 
 SdlRenderer::~SdlRenderer() {
-    Texture::SetDeviceListener(nullptr);
+    RendererRegistry::Instance().Remove(this);
     for (auto& [id, device] : textures) {
         FreeTiles(device.tiles);
         FreeTiles(device.greyTiles);

@@ -17,14 +17,14 @@ namespace engine {
 // on a surface for headless frames). Each picture is uploaded once, as tiles of at most
 // MAX_TILE x MAX_TILE, and again only when its pixels change; the grey material uses a grey
 // copy made once. A picture's device copy is freed when the picture is unloaded or destroyed.
-class SdlRenderer final : public TextureDeviceListener {
+class SdlRenderer final {
 public:
     static constexpr int MAX_TILE = 2048;
 
-    // Becomes the textures' device listener for its lifetime. `defaultFont` draws texts that
-    // name no font.
+    // Hears about released pictures for its lifetime (several renderers may live at once).
+    // `defaultFont` draws texts that name no font.
     SdlRenderer(SDL_Renderer* renderer, std::filesystem::path defaultFont);
-    ~SdlRenderer() override;
+    ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
@@ -32,7 +32,7 @@ public:
     void Draw(const RenderList& list);
 
     // May be called from any thread; the device copy is freed on the next Draw.
-    void OnTextureReleased(std::uint64_t textureId) override;
+    void OnTextureReleased(std::uint64_t textureId);
 
     int TileSize() const { return tileSize; }
     // Device copies held (one per picture, whatever its tile count).

@@ -164,6 +164,20 @@ TEST_F(SdlRendererTest, DeviceCopyFollowsThePicture) {
     EXPECT_EQ(target->Renderer().DeviceTextureCount(), 0);
 }
 
+TEST_F(SdlRendererTest, EveryLiveRendererFreesAReleasedPicture) {
+    auto second = OffscreenTarget::Create(16, 16, "");
+    ASSERT_TRUE(second);
+    auto tex = Solid(4, 4, {1, 2, 3, 255});
+    AddRect(list, tex, {0, 0, 8, 8}, Color::White());
+    target->Render(list);
+    second.Value()->Render(list);
+    EXPECT_EQ(second.Value()->Renderer().DeviceTextureCount(), 1);
+    second.Value().reset(); // one renderer going away leaves the other listening
+    tex->Unload();
+    target->Render(list);
+    EXPECT_EQ(target->Renderer().DeviceTextureCount(), 0);
+}
+
 TEST_F(SdlRendererTest, TextIsDrawnAlignedAndCached) {
     TextDraw text;
     text.text = "IIII";
