@@ -167,7 +167,7 @@ Window& TheWindow() {
     return window;
 }
 
-void RunWindow(benchmark::State& state, RenderList& list) {
+void RunWindow(benchmark::State& state, RenderList& list, bool present = true) {
     Window& w = TheWindow();
     if (!w.renderer) {
         state.SkipWithError("no display with an accelerated renderer (run scripts/bench-window)");
@@ -177,13 +177,25 @@ void RunWindow(benchmark::State& state, RenderList& list) {
     SDL_RenderPresent(w.sdl);
     for (auto _ : state) {
         w.renderer->Draw(list);
-        SDL_RenderPresent(w.sdl);
+        if (present) {
+            SDL_RenderPresent(w.sdl);
+        } else {
+            SDL_RenderFlush(w.sdl);
+        }
     }
     state.SetLabel(w.name);
+    if (!present) {
+        SDL_RenderPresent(w.sdl); // the frames drawn stay undisplayed
+    }
 }
 
 void BM_WindowFrame(benchmark::State& state) {
     RunWindow(state, TheFrame().list);
+}
+// Without the present: what building and submitting the frame costs, apart from the copy of
+// the finished 1080 x 1920 picture to the X server that a software GL does on every present.
+void BM_WindowSubmit(benchmark::State& state) {
+    RunWindow(state, TheFrame().list, false);
 }
 void BM_WindowClearOnly(benchmark::State& state) {
     RunWindow(state, EmptyList());
@@ -233,6 +245,12 @@ BENCHMARK(BM_WindowClearOnly)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_WindowFrame)
     ->Name("BM_WindowFrame/main_thread_cpu")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_WindowSubmit)
+    ->Name("BM_WindowSubmit/main_thread_cpu")
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1)
     ->Repetitions(5)

@@ -164,8 +164,8 @@ std::vector<SdlRenderer::Tile> SdlRenderer::Upload(const Texture& texture,
     return tiles;
 }
 
-const std::vector<SdlRenderer::Tile>* SdlRenderer::Tiles(const Texture& texture,
-                                                         RenderMaterial material) {
+std::vector<SdlRenderer::Tile>* SdlRenderer::Tiles(const Texture& texture,
+                                                   RenderMaterial material) {
     auto it = textures.find(texture.Id());
     bool usable =
         texture.HasPixels() && texture.width() > 0 && texture.height() > 0 &&
@@ -189,6 +189,11 @@ const std::vector<SdlRenderer::Tile>* SdlRenderer::Tiles(const Texture& texture,
         device.width = texture.width();
         device.height = texture.height();
         device.tiles = Upload(texture, texture.Pixels().data());
+        const auto& px = texture.Pixels();
+        device.opaque = true;
+        for (std::size_t i = 3; i < px.size() && device.opaque; i += 4) {
+            device.opaque = px[i] == 255;
+        }
     }
     if (material == RenderMaterial::Grey) {
         if (device.greyTiles.empty()) {
@@ -197,6 +202,16 @@ const std::vector<SdlRenderer::Tile>* SdlRenderer::Tiles(const Texture& texture,
         return device.greyTiles.empty() ? nullptr : &device.greyTiles;
     }
     return device.tiles.empty() ? nullptr : &device.tiles;
+}
+
+void SdlRenderer::SetBlend(std::vector<Tile>& tiles, bool blend) {
+    SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    for (Tile& t : tiles) {
+        if (t.blend != mode) {
+            SDL_SetTextureBlendMode(t.texture, mode);
+            t.blend = mode;
+        }
+    }
 }
 
 void SdlRenderer::SetClip(const ClipRect& clip) {
@@ -248,10 +263,19 @@ void SdlRenderer::DrawGeometry(const RenderList& list, const RenderCommand& cmd)
     }
     SDL_Texture* single = nullptr;
     if (cmd.texture) {
-        const std::vector<Tile>* tiles = Tiles(*cmd.texture, cmd.material);
+        std::vector<Tile>* tiles = Tiles(*cmd.texture, cmd.material);
         if (!tiles) {
             return; // an unloaded or undecodable picture draws nothing
         }
+        // An opaque picture drawn at full alpha needs no blending, which saves a software
+        // rasteriser (llvmpipe, SDL's own) reading back every pixel of the big map.
+        bool blend = !textures.at(cmd.texture->Id()).opaque;
+        std::size_t end = std::min<std::size_t>(list.vertices.size(),
+                                                std::size_t{cmd.firstVertex} + cmd.vertexCount);
+        for (std::size_t i = cmd.firstVertex; i < end && !blend; ++i) {
+            blend = list.vertices[i].color.a < 1;
+        }
+        SetBlend(*tiles, blend);
         if (tiles->size() > 1) {
             DrawTiled(list, cmd, textures.at(cmd.texture->Id()), *tiles);
             return;

@@ -45,10 +45,12 @@ private:
     struct Tile {
         SDL_Texture* texture = nullptr;
         int x = 0, y = 0, w = 0, h = 0;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     };
     struct DeviceTexture {
         std::uint32_t revision = 0;
         int width = 0, height = 0;
+        bool opaque = false; // every pixel has full alpha
         std::vector<Tile> tiles;
         std::vector<Tile> greyTiles; // made on the first grey draw
     };
@@ -58,11 +60,12 @@ private:
         std::vector<int> indices;
     };
 
-    const std::vector<Tile>* Tiles(const Texture& texture, RenderMaterial material);
+    std::vector<Tile>* Tiles(const Texture& texture, RenderMaterial material);
     std::vector<Tile> Upload(const Texture& texture, const std::uint8_t* pixels);
     void FreeReleased();
     static void FreeTiles(std::vector<Tile>& tiles);
     void SetClip(const ClipRect& clip);
+    static void SetBlend(std::vector<Tile>& tiles, bool blend);
     void DrawGeometry(const RenderList& list, const RenderCommand& cmd);
     void DrawTiled(const RenderList& list, const RenderCommand& cmd, const DeviceTexture& device,
                    const std::vector<Tile>& tiles);
