@@ -143,6 +143,11 @@ int SdlApp::Run(Engine& engine, const FrameBuilder& build) {
             case SdlInput::Action::Redraw:
                 forceDraw = true;
                 break;
+            case SdlInput::Action::DeviceReset:
+                Log::Warning("window: the renderer lost its textures; uploading them again");
+                renderer->DeviceReset();
+                forceDraw = true;
+                break;
             case SdlInput::Action::AudioLost:
                 if (audio) {
                     audio->OnDeviceLost();

@@ -89,6 +89,10 @@ SdlInput::Action SdlInput::Handle(const SDL_Event& event, Input& input, AppEvent
             return Action::AudioLost;
         }
         break;
+    case SDL_RENDER_DEVICE_RESET:
+        return Action::DeviceReset;
+    case SDL_RENDER_TARGETS_RESET:
+        return Action::Redraw;
     case SDL_QUIT:
         app.RequestQuit();
         break;

@@ -18,7 +18,15 @@ class Input;
 class SdlInput {
 public:
     // What the host itself must do after an event.
-    enum class Action { None, ToggleFullscreen, Screenshot, Resized, Redraw, AudioLost };
+    enum class Action {
+        None,
+        ToggleFullscreen,
+        Screenshot,
+        Resized,
+        Redraw,
+        AudioLost,
+        DeviceReset
+    };
 
     // Zoom factor per wheel notch (precise wheels give fractions of a notch).
     static constexpr float ZOOM_PER_NOTCH = 1.1f;

@@ -129,6 +129,15 @@ void SdlRenderer::FreeReleased() {
     }
 }
 
+void SdlRenderer::DeviceReset() {
+    for (auto& [id, device] : textures) {
+        FreeTiles(device.tiles);
+        FreeTiles(device.greyTiles);
+    }
+    textures.clear();
+    texts.Clear();
+}
+
 void SdlRenderer::FreeTiles(std::vector<Tile>& tiles) {
     for (Tile& t : tiles) {
         if (t.texture) {

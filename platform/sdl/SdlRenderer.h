@@ -34,6 +34,9 @@ public:
     // May be called from any thread; the device copy is freed on the next Draw.
     void OnTextureReleased(std::uint64_t textureId);
 
+    // The device lost every texture (a GPU reset): pictures are uploaded again as they are drawn.
+    void DeviceReset();
+
     int TileSize() const { return tileSize; }
     // Device copies held (one per picture, whatever its tile count).
     int DeviceTextureCount() const { return static_cast<int>(textures.size()); }

@@ -54,11 +54,7 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::filesystem::path default
 }
 
 SdlTextCache::~SdlTextCache() {
-    for (auto& [key, s] : strings) {
-        if (s.texture) {
-            SDL_DestroyTexture(s.texture);
-        }
-    }
+    Clear();
     for (auto& [key, font] : fonts) {
         if (font) {
             TTF_CloseFont(font);
@@ -151,6 +147,15 @@ void SdlTextCache::Draw(const TextDraw& text) {
         std::round(text.box.y + AlignOffset(text.box.height, h, static_cast<int>(text.alignV))), w,
         h};
     SDL_RenderCopyF(renderer, s.texture, nullptr, &dest);
+}
+
+void SdlTextCache::Clear() {
+    for (auto& [key, s] : strings) {
+        if (s.texture) {
+            SDL_DestroyTexture(s.texture);
+        }
+    }
+    strings.clear();
 }
 
 void SdlTextCache::EndFrame() {

@@ -35,6 +35,8 @@ public:
     void Draw(const TextDraw& text);
     // Frees the strings that were not drawn for EVICT_AFTER_FRAMES frames.
     void EndFrame();
+    // Frees every cached string (their textures are gone after a device reset).
+    void Clear();
     int CachedStrings() const { return static_cast<int>(strings.size()); }
 
 private:

@@ -138,6 +138,13 @@ TEST_F(SdlRendererTest, DeviceCopyFollowsThePicture) {
     EXPECT_EQ(target->Renderer().DeviceTextureCount(), 1);
     ExpectNear(At(8, 8), {0, 255, 0});
 
+    // After a device reset the picture is uploaded again on its next draw.
+    target->Renderer().DeviceReset();
+    EXPECT_EQ(target->Renderer().DeviceTextureCount(), 0);
+    target->Render(list);
+    EXPECT_EQ(target->Renderer().DeviceTextureCount(), 1);
+    ExpectNear(At(8, 8), {0, 255, 0});
+
     // New pixels are uploaded again.
     auto& px = tex->MutablePixels();
     for (std::size_t i = 0; i < px.size(); i += 4) {
