@@ -17,6 +17,8 @@ public:
     Event<bool> onPause; // true: gone to the background; false: back in front
     Event<bool> onFocus;
     Event<> onBack;
+    // A letter or digit key pressed (lower case), for the game's keyboard shortcuts.
+    Event<char> onKey;
     Event<> onQuit; // raised once, before the app ends
 
     bool paused() const { return isPaused; }
@@ -37,6 +39,7 @@ public:
         }
     }
     void Back() { onBack.Raise(); }
+    void Key(char key) { onKey.Raise(key); }
     // Asks the app to end after the current frame (the window's close button, or the game's own
     // quit); the quit notification goes out once.
     void RequestQuit() {

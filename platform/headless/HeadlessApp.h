@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/RenderList.h"
+#include "platform/AppBackend.h"
 #include "platform/headless/OffscreenTarget.h"
 
 #include <atomic>
@@ -28,15 +29,14 @@ struct HeadlessOptions {
 // engine's headless device), synthetic input through the engine's touch feed, and frames drawn
 // offscreen by the window's renderer on SDL's software renderer, so screenshots work without a
 // display.
-class HeadlessApp {
+class HeadlessApp final : public AppBackend {
 public:
-    using FrameBuilder = std::function<void(RenderList&)>;
     static constexpr double FRAME = 1.0 / 60.0;
 
     // Sets the engine's screen to the size and installs the silent audio device in the current
     // engine.
     explicit HeadlessApp(HeadlessOptions options);
-    ~HeadlessApp();
+    ~HeadlessApp() override;
 
     // One frame of exactly FRAME seconds.
     void Step(Engine& engine);
@@ -44,7 +44,7 @@ public:
     OffscreenTarget* Render(const FrameBuilder& build);
     // Runs frames until the app quits or `frames` are done, saving the last one when asked.
     // Returns the exit code.
-    int Run(Engine& engine, const FrameBuilder& build);
+    int Run(Engine& engine, const FrameBuilder& build) override;
     // Makes Run stop after the current frame (signal handlers may call it).
     void Stop() { stopRequested = true; }
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Result.h"
 #include "engine/render/RenderList.h"
+#include "platform/AppBackend.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <filesystem>
@@ -24,10 +25,8 @@ struct SdlAppOptions {
 };
 
 // The windowed backend: window, renderer, input, sound and the frame loop.
-class SdlApp {
+class SdlApp final : public AppBackend {
 public:
-    using FrameBuilder = std::function<void(RenderList&)>;
-
     // False, with a message telling the player how to run headless instead, when there is no
     // display: SDL would otherwise fall back to an invisible offscreen window without a word.
     // An SDL_VIDEODRIVER set by the caller is respected as given.
@@ -36,12 +35,12 @@ public:
     // Starts SDL video, opens the window and the mixer, and installs the audio device in the
     // current engine (so do this before any clip is loaded).
     static Result<std::unique_ptr<SdlApp>> Start(const SdlAppOptions& options);
-    ~SdlApp();
+    ~SdlApp() override;
     SdlApp(const SdlApp&) = delete;
     SdlApp& operator=(const SdlApp&) = delete;
 
     // Runs frames until the app quits, or for `frames` frames. Returns the exit code.
-    int Run(Engine& engine, const FrameBuilder& build);
+    int Run(Engine& engine, const FrameBuilder& build) override;
 
     SdlWindow& Window() { return *window; }
     // Frames actually drawn and presented; frames whose render list did not change are not.

@@ -138,8 +138,13 @@ SdlInput::Action SdlInput::HandleKey(const SDL_KeyboardEvent& e, AppEvents& app)
     case SDLK_F12:
         return Action::Screenshot;
     default:
-        return Action::None;
+        break;
     }
+    SDL_Keycode k = e.keysym.sym;
+    if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) {
+        app.Key(static_cast<char>(k)); // SDL's keycodes of these keys are their characters
+    }
+    return Action::None;
 }
 
 SdlInput::Action SdlInput::HandleWindow(const SDL_WindowEvent& e, Input& input, AppEvents& app) {

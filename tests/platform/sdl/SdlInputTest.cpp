@@ -127,6 +127,12 @@ TEST_F(SdlInputTest, KeysAndWindowEventsReachTheApp) {
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(Send(Key(SDLK_F11)), SdlInput::Action::ToggleFullscreen);
     EXPECT_EQ(Send(Key(SDLK_F12)), SdlInput::Action::Screenshot);
+    std::string typed;
+    auto c0 = app.onKey.Subscribe([&](char k) { typed += k; });
+    Send(Key(SDLK_h));
+    Send(Key(SDLK_7));
+    Send(Key(SDLK_LSHIFT));
+    EXPECT_EQ(typed, "h7");
     SDL_Event repeat = Key(SDLK_ESCAPE);
     repeat.key.repeat = 1;
     Send(repeat);
