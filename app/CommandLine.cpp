@@ -83,10 +83,36 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
                 return false;
             }
             out.seed = static_cast<unsigned>(n);
+        } else if (arg == "--level") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!ParseInt(v, 1, 1000000, n)) {
+                error = "--level wants a level number of at least 1, not '" + v + "'";
+                return false;
+            }
+            out.level = static_cast<int>(n);
+        } else if (arg == "--bot") {
+            out.bot = true;
+        } else if (arg == "--wrong-taps") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!ParseInt(v, 0, 100, n)) {
+                error = "--wrong-taps wants a whole number from 0 to 100, not '" + v + "'";
+                return false;
+            }
+            out.wrongTaps = static_cast<int>(n);
+        } else if (arg == "--test-scene") {
+            out.testScene = true;
         } else {
             error = "unknown option '" + arg + "' (try --help)";
             return false;
         }
+    }
+    if (out.bot && out.testScene) {
+        error = "--bot plays a level; it does not go with --test-scene";
+        return false;
     }
     if (!out.screenshot.empty() && out.frames == 0) {
         out.frames = 1;
@@ -106,9 +132,16 @@ std::string CommandLine::HelpText() {
            "  --screenshot PATH  save the last frame as a PNG and exit\n"
            "  --frames N         run N frames, then exit (with --screenshot: save frame N)\n"
            "  --seed N           seed the game's randomness, for reproducible runs\n"
+           "  --level N          play level N (default: your current level)\n"
+           "  --bot              let the bot play the level: it taps every cat through the\n"
+           "                     real touch path, prints what it did, and exits 1 if a cat\n"
+           "                     could not be found\n"
+           "  --wrong-taps N     with --bot: tap empty map N times first\n"
+           "  --test-scene       the backend's test scene instead of the game\n"
            "  --help             show this text\n"
            "\n"
-           "Keys: Escape goes back, F11 toggles full screen, F12 saves a screenshot into the\n"
+           "Keys: H hint, M magic stick, R restart the level, N next level after a win;\n"
+           "Escape goes back, F11 toggles full screen, F12 saves a screenshot into the\n"
            "data folder's screenshots/.\n";
 }
 

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
+#include "engine/store/Prefs.h"
 #include "game/config/CollectionItemConfig.h"
 #include "game/config/GameTypes.h"
 #include "game/data/CatCollectionData.h"
@@ -12,6 +13,7 @@
 #include "game/main/MainSceneLite.h"
 #include "platform/headless/HeadlessApp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -42,16 +44,44 @@ bool LoadCatalogue() {
     return true;
 }
 
+// The three records; a first run starts a new player with its free hints and an empty
+// collection, saved at once so the next run finds them.
+void LoadRecords() {
+    bool newPlayer = !engine::Prefs::Has(GameData::KEY);
+    GameData::Load();
+    GameRecord::Load();
+    CatCollectionData::Load();
+    if (newPlayer) {
+        GameData::SetInstance(GameData::CreateGameData());
+        GameData::Save();
+        if (!CatCollectionData::Instance()) {
+            CatCollectionData::Save(std::make_unique<CatCollectionData>());
+        }
+        engine::Log::Info("level play: a new player");
+    }
+}
+
 } // namespace
+
+void LevelPlay::SaveRecords() {
+    GameRecord::Save();
+    CatCollectionData::Save();
+    GameData::Save(); // flushes the store
+}
 
 bool LevelPlay::Prepare(engine::Engine& engine, int level) {
     RegisterGameComponents();
     if (!LoadCatalogue()) {
         return false;
     }
-    GameData::Load();
-    GameRecord::Load();
-    CatCollectionData::Load();
+    LoadRecords();
+    if (level <= 0) {
+        level = GameData::Instance()->level;
+        if (Catalogue()->HasPassedAllLevel(level)) {
+            // Every level is won: play the last one again rather than an empty scene.
+            level = std::max(1, Catalogue()->LevelCount());
+        }
+    }
     MainSceneLite::level = level;
     MainSceneLite::catalogue = Catalogue().get();
     engine.Scenes().Register(MainSceneLite::NAME, MainSceneLite::Build);

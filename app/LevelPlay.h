@@ -13,9 +13,13 @@ namespace game {
 // one level, and the bot that plays it through synthetic touches.
 class LevelPlay {
 public:
-    // Loads the records and the catalogue, registers the playable MainScene for `level` and
-    // asks for it to load. False (and logged) when the catalogue cannot be read.
+    // Loads the records and the catalogue, registers the playable MainScene for `level` (the
+    // player's current level when 0) and asks for it to load. False (and logged) when the
+    // catalogue cannot be read.
     static bool Prepare(engine::Engine& engine, int level);
+    // Writes the level record, the collection and the player's progress, and flushes the store;
+    // the app calls it when it is paused or quits, so a level left in the middle resumes.
+    static void SaveRecords();
     // The keyboard hook: 'H' hint, 'M' magic stick, 'R' restart.
     static void OnKey(char key);
     // Plays the prepared level with the bot on the headless backend, prints what it did and

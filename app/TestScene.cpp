@@ -15,7 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "platform/AppEvents.h"
+#include "engine/device/AppEvents.h"
 
 #include <cstdio>
 

@@ -1,12 +1,15 @@
 #include "app/AppPaths.h"
 #include "app/CommandLine.h"
+#include "app/LevelPlay.h"
 #include "app/TestScene.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/device/AppEvents.h"
 #include "engine/render/RenderListBuilder.h"
 #include "engine/resources/Resources.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/DataFolderLock.h"
+#include "engine/store/Prefs.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/sdl/SdlApp.h"
 
@@ -37,12 +40,33 @@ int RunHeadless(Engine& engine, const game::AppOptions& options,
     headless.screenshotPath = options.screenshot;
     headless.frames = options.frames;
     HeadlessApp app(headless);
+    if (options.bot) {
+        return game::LevelPlay::RunBotHeadless(engine, app, {options.wrongTaps, true});
+    }
     runningHeadless = &app;
     std::signal(SIGINT, StopHeadless);
     std::signal(SIGTERM, StopHeadless);
     int code = app.Run(engine, build);
     runningHeadless = nullptr;
     return code;
+}
+
+// The game: level play on the asked level or the player's current one, with the keyboard
+// shortcuts, and the records saved whenever the app goes to the background or quits.
+bool PrepareGame(Engine& engine, const game::AppOptions& options,
+                 std::vector<Connection>& connections) {
+    if (!game::LevelPlay::Prepare(engine, options.level.value_or(0))) {
+        return false;
+    }
+    AppEvents& app = engine.System<AppEvents>();
+    connections.push_back(app.onKey.Subscribe([](char key) { game::LevelPlay::OnKey(key); }));
+    connections.push_back(app.onPause.Subscribe([](bool paused) {
+        if (paused) {
+            game::LevelPlay::SaveRecords();
+        }
+    }));
+    connections.push_back(app.onQuit.Subscribe([] { game::LevelPlay::SaveRecords(); }));
+    return true;
 }
 
 int RunWindow(Engine& engine, const game::AppOptions& options, const std::filesystem::path& content,
@@ -76,6 +100,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "catseek: %s\n", error.c_str());
         return 2;
     }
+    if (options.bot && !options.headless) {
+        std::fprintf(stderr, "catseek: --bot runs headless for now; add --headless\n");
+        return 2;
+    }
     if (options.help) {
         std::fputs(game::CommandLine::HelpText().c_str(), stdout);
         return 0;
@@ -96,6 +124,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Log::OpenFile(data / DataFolder::LOG_FILE);
+    Prefs::Use(PrefStore::OpenOrFallBack(data / DataFolder::STORE_FILE));
     unsigned seed = options.seed.value_or(static_cast<unsigned>(std::time(nullptr)));
     std::srand(seed);
     std::filesystem::path content = game::ResolveContentDir();
@@ -106,13 +135,23 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         Engine engine;
-        engine.Scenes().Register(game::TestScene::NAME, game::TestScene::Build);
-        engine.Scenes().LoadScene(game::TestScene::NAME);
+        std::vector<Connection> connections;
+        if (options.testScene) {
+            engine.Scenes().Register(game::TestScene::NAME, game::TestScene::Build);
+            engine.Scenes().LoadScene(game::TestScene::NAME);
+        } else if (!PrepareGame(engine, options, connections)) {
+            std::fprintf(stderr,
+                         "catseek: the game's content could not be read from %s (see the "
+                         "log)\n",
+                         content.c_str());
+            return 1;
+        }
         RenderListBuilder builder;
         auto build = [&builder](RenderList& list) { builder.Build(list); };
         code = options.headless ? RunHeadless(engine, options, content, build)
                                 : RunWindow(engine, options, content, data, build);
     }
+    Prefs::Flush();
     Log::Info("catseek: exit " + std::to_string(code));
     Log::CloseFile();
     return code;

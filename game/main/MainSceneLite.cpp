@@ -19,6 +19,7 @@
 #include "game/HapticManager.h"
 #include "game/TextHolderController.h"
 #include "game/VFXPoolController.h"
+#include "game/config/CollectionItemConfig.h"
 #include "game/data/GameData.h"
 #include "game/data/GameRecord.h"
 #include "game/main/GameController.h"
@@ -246,7 +247,8 @@ void MainSceneLite::Refresh() {
     if (missingLevel) {
         std::snprintf(line, sizeof line, "Level %d does not exist", level);
     } else if (won) {
-        std::snprintf(line, sizeof line, "Level %d won! R: play again", level);
+        std::snprintf(line, sizeof line, "Level %d won! R: play again%s", level,
+                      HasNextLevel() ? ", N: next level" : "");
     } else if (lost || outOfTime) {
         std::snprintf(line, sizeof line, "%s  R: try again",
                       outOfTime ? "Out of time!" : "Out of hearts!");
@@ -284,7 +286,15 @@ void MainSceneLite::OnKey(char key) {
         controller->UseMagicStick(giveBack);
     } else if (key == 'R' || key == 'r') {
         Restart();
+    } else if ((key == 'N' || key == 'n') && won && HasNextLevel()) {
+        ++level;
+        engine::Engine::Current().Scenes().LoadScene(NAME);
     }
+}
+
+bool MainSceneLite::HasNextLevel() const {
+    const CollectionItemConfig* config = catalogue;
+    return config && !config->HasPassedAllLevel(level + 1);
 }
 
 void MainSceneLite::Restart() {

@@ -31,7 +31,8 @@ public:
     ~MainSceneLite() override;
     static MainSceneLite* Current();
 
-    // A key of the keyboard: 'H' hint, 'M' magic stick, 'R' restart the level.
+    // A key of the keyboard: 'H' hint, 'M' magic stick, 'R' restart the level, 'N' the next
+    // level after a win.
     void OnKey(char key);
     GameController* Controller() const;
     const std::string& StatusLine() const { return status; }
@@ -47,6 +48,7 @@ private:
     void Tick();
     void Refresh();
     void Restart();
+    bool HasNextLevel() const;
 
     engine::Ref<GameController> controller;
     engine::Ref<GameControllerUI> ui;

@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
-#include "platform/AppEvents.h"
+#include "engine/device/AppEvents.h"
 #include "platform/sdl/SdlTextCache.h"
 
 #include <chrono>

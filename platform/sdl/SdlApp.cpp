@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "platform/AppEvents.h"
+#include "engine/device/AppEvents.h"
 #include "platform/sdl/RenderListSignature.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlFrameClock.h"

@@ -2,7 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/device/Screen.h"
-#include "platform/AppEvents.h"
+#include "engine/device/AppEvents.h"
 
 #include <SDL_image.h>
 #include <cstdlib>
