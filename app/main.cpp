@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/LevelPlay.h"
 #include "app/TestScene.h"
+#include "app/WindowBot.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/device/AppEvents.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 using namespace engine;
 
@@ -79,6 +81,11 @@ int RunWindow(Engine& engine, const game::AppOptions& options, const std::filesy
     sdl.screenshotDir = data / "screenshots";
     sdl.screenshotPath = options.screenshot;
     sdl.frames = options.frames;
+    std::optional<game::WindowBot> bot;
+    if (options.bot) {
+        bot.emplace(game::LevelBot::Options{options.wrongTaps, true});
+        sdl.beforeStep = [&bot] { bot->BeforeStep(); };
+    }
     auto app = SdlApp::Start(sdl);
     if (!app) {
         // Told once on the terminal, in plain words, and kept in the log file.
@@ -88,7 +95,8 @@ int RunWindow(Engine& engine, const game::AppOptions& options, const std::filesy
         Log::SetStderr(true);
         return 2;
     }
-    return app.Value()->Run(engine, build);
+    int code = app.Value()->Run(engine, build);
+    return (bot && code == 0) ? bot->ExitCode() : code;
 }
 
 } // namespace
@@ -98,10 +106,6 @@ int main(int argc, char** argv) {
     std::string error;
     if (!game::CommandLine::Parse({argv + 1, argv + argc}, options, error)) {
         std::fprintf(stderr, "catseek: %s\n", error.c_str());
-        return 2;
-    }
-    if (options.bot && !options.headless) {
-        std::fprintf(stderr, "catseek: --bot runs headless for now; add --headless\n");
         return 2;
     }
     if (options.help) {

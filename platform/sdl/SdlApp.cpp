@@ -4,8 +4,8 @@
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/input/Input.h"
 #include "engine/device/AppEvents.h"
+#include "engine/input/Input.h"
 #include "platform/sdl/RenderListSignature.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlFrameClock.h"
@@ -159,6 +159,9 @@ int SdlApp::Run(Engine& engine, const FrameBuilder& build) {
         }
         if (app.quitRequested()) {
             break;
+        }
+        if (options.beforeStep) {
+            options.beforeStep();
         }
         engine.Step(step);
         bool last = options.frames > 0 && frame >= options.frames;

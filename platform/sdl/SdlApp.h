@@ -22,6 +22,9 @@ struct SdlAppOptions {
     std::filesystem::path screenshotDir;  // where F12 saves
     std::filesystem::path screenshotPath; // with frames: save the last frame here and exit
     int frames = 0;                       // 0: run until the app quits
+    // Runs between frames, after input is read and before the engine steps (a driver such as
+    // the level bot feeds its synthetic touches here).
+    std::function<void()> beforeStep;
 };
 
 // The windowed backend: window, renderer, input, sound and the frame loop.
