@@ -4,9 +4,9 @@
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/device/AppEvents.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/device/AppEvents.h"
 #include "platform/sdl/SdlTextCache.h"
 
 #include <chrono>

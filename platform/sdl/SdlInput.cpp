@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlInput.h"
 
-#include "engine/input/Input.h"
 #include "engine/device/AppEvents.h"
+#include "engine/input/Input.h"
 
 #include <cmath>
 

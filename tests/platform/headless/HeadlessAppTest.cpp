@@ -4,9 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/device/AppEvents.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/device/AppEvents.h"
 #include "platform/sdl/RenderListSignature.h"
 
 #include <SDL_image.h>

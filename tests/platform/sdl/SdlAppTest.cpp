@@ -1,8 +1,8 @@
 #include "platform/sdl/SdlApp.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/device/Screen.h"
 #include "engine/device/AppEvents.h"
+#include "engine/device/Screen.h"
 
 #include <SDL_image.h>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlInput.h"
-#include "engine/input/Input.h"
 #include "engine/device/AppEvents.h"
+#include "engine/input/Input.h"
 #include "tests/support/TestApp.h"
 
 #include <gtest/gtest.h>
