@@ -142,6 +142,35 @@ void FloorItem(SceneKit& kit, const Room& room, double x, double y) {
     double roll = rng.Unit();
     uint64_t seed = rng.Next();
     const std::string& k = room.kind;
+    if (roll < 0.3) {
+        double r2 = rng.Unit();
+        if (r2 < 0.3 && k != "kitchen") {
+            double s = rng.Range(0.9, 1.15);
+            Rgb a = room.fabric, b = room.accent.Light(0.2);
+            kit.AddHider(x, y, 240 * s, 124 * s, 90 * s, 190 * s,
+                         [=](cairo_t* c) { props::Cushions(c, x, y, s, a, b, seed); });
+        } else if (r2 < 0.55) {
+            double s = rng.Range(0.9, 1.1);
+            kit.AddHider(x, y, 200 * s, 140 * s, 100 * s, 190 * s,
+                         [=](cairo_t* c) { props::BookStack(c, x, y, s, seed); });
+        } else if (r2 < 0.8) {
+            double bw = rng.Range(170, 230), bh = bw * rng.Range(0.6, 0.8);
+            Rgb card = Rgb::Hex("#c99a62").Mix(Rgb::Hex("#e0c49a"), rng.Unit());
+            int id = kit.NewId();
+            kit.Depth().Add(y, [=](cairo_t* c) { props::CardboardBox(c, x, y, bw, bh, card); });
+            kit.Block(x - bw / 2, y - bh, bw, bh, y, id);
+            kit.AddSpot({Spot::Peek, x, y - bh, 120, 0, false}, id);
+        } else {
+            double s = rng.Range(0.8, 0.95);
+            Rgb fabric = room.fabric.Mix(room.accent, 0.4);
+            int id = kit.NewId();
+            kit.Depth().Add(y, [=](cairo_t* c) { props::Armchair(c, x, y, s, fabric); });
+            kit.Block(x - 190 * s, y - 330 * s, 380 * s, 330 * s, y, id);
+            kit.AddSpot({Spot::Top, x, y - 150 * s, 150, 0, false}, id);
+        }
+        return;
+    }
+    roll = (roll - 0.3) / 0.7;
     if (roll < 0.22) {
         double s = rng.Range(0.8, 1.0);
         Rgb pot = room.accent, leaf = Rgb::Hex("#5f9e45");
@@ -273,8 +302,15 @@ void Furniture(SceneKit& kit, const Room& room) {
             props::Frame(cr, fx, room.top + wallH * 0.45, rng.Range(220, 300), rng.Range(180, 260),
                          room.wood, rng.Next());
         }
-        Shelf(kit, room, rng.Range(60, 200), rng.Range(500, 650), room.top + wallH * 0.35);
-        Window(kit, room, sx > w / 2 ? 350 : w - 350, room.top + wallH * 0.75);
+        double windowX = sx > w / 2 ? 350 : w - 350;
+        if (windowX > w / 2) {
+            Shelf(kit, room, rng.Range(60, 200), rng.Range(500, 650), room.top + wallH * 0.35);
+        } else {
+            Shelf(kit, room, w - rng.Range(500, 650), w - rng.Range(60, 200),
+                  room.top + wallH * 0.35);
+        }
+        Shelf(kit, room, windowX - 220, windowX + 220, room.top + wallH * 0.12);
+        Window(kit, room, windowX, room.top + wallH * 0.75);
         props::Rug(cr, sx, floorMid + 60, 1500, 220, room.accent, room.accent.Light(0.4));
         double tx = sx + rng.Range(-200, 200), ty = room.bottom - 140;
         Rgb wood = room.wood;
@@ -304,28 +340,35 @@ void Furniture(SceneKit& kit, const Room& room) {
         Shelf(kit, room, rng.Range(800, 1200), rng.Range(1700, 2200), room.top + wallH * 0.6);
     }
     double y0 = room.floorY + 70;
-    for (double x = 200; x < w - 150; x += rng.Range(260, 400)) {
-        double y = rng.Range(y0, room.bottom - 90);
-        if (rng.Chance(0.8)) {
-            FloorItem(kit, room, x, y);
-        } else {
-            kit.AddSpot({Spot::Open, x, y, 170, 0, false});
+    // Two loose rows of things on the floor, the nearer one offset so they do not line up.
+    for (int row = 0; row < 2; ++row) {
+        double ya = row == 0 ? y0 : (y0 + room.bottom - 90) / 2;
+        double yb = row == 0 ? (y0 + room.bottom - 90) / 2 : room.bottom - 90;
+        for (double x = 200 + row * rng.Range(80, 180); x < w - 150; x += rng.Range(300, 460)) {
+            double y = rng.Range(ya, yb);
+            if (rng.Chance(0.78)) {
+                FloorItem(kit, room, x, y);
+            } else {
+                kit.AddSpot({Spot::Open, x, y, 170, 0, false});
+            }
         }
     }
 }
 
 Room MakeRoom(const std::string& kind, double top, double bottom, int variant, Rng& rng) {
-    static const char* walls[] = {"#f3e2c7", "#dfe9dc", "#e9d9e6", "#dfe6ef", "#f2d6c2", "#efe9d2"};
-    static const char* floors[] = {"#b9875a", "#a5744c", "#c79f70", "#8f6648"};
+    static const char* walls[] = {"#f3e2c7", "#dfe9dc", "#e9d9e6", "#dfe6ef", "#f2d6c2",
+                                  "#efe9d2", "#c9d9c4", "#e6c9b0", "#b9c9d9", "#d9c2a0"};
+    static const char* floors[] = {"#b9875a", "#a5744c", "#c79f70",
+                                   "#8f6648", "#6f5140", "#d2b48a"};
     static const char* fabrics[] = {"#c95f5f", "#5f86c9", "#6fae7a", "#d9a441", "#8f6fc2"};
     Room r;
     r.kind = kind;
     r.top = top;
     r.bottom = bottom;
-    r.floorY = top + (bottom - top) * 0.7;
-    r.wall = Rgb::Hex(walls[(variant + rng.Next()) % 6]);
+    r.floorY = top + (bottom - top) * rng.Range(0.62, 0.72);
+    r.wall = Rgb::Hex(walls[(variant + rng.Next()) % 10]);
     r.wall2 = r.wall.Shade(0.9);
-    r.floor = Rgb::Hex(floors[rng.Next() % 4]);
+    r.floor = Rgb::Hex(floors[rng.Next() % 6]);
     if (kind == "kitchen" && rng.Chance(0.5)) {
         r.floor = Rgb::Hex("#d8d2c4");
     }
@@ -346,7 +389,8 @@ Scene BuildIndoor(const SceneRequest& request) {
     } else if (request.theme == "library") {
         kinds = {"library", rng.Chance(0.5) ? "living" : "attic", "library"};
     } else {
-        kinds = {"attic", "living", "living"};
+        static const char* middles[] = {"living", "kitchen", "library"};
+        kinds = {request.variant % 2 ? "living" : "attic", middles[request.variant % 3], "living"};
     }
     double h = request.height;
     double roomH = h / double(kinds.size());

@@ -5,6 +5,7 @@
 #include "SceneKit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -29,6 +30,7 @@ struct PlacedCat {
     double cx = 0, cy = 0; // sprite centre on the map
     double w = 0, h = 0;   // sprite size on the map
     double spotY = 0;
+    Spot::Kind kind = Spot::Open;
     bool guided = false;
 };
 
@@ -119,6 +121,7 @@ public:
         cat.cx = spot.x;
         cat.cy = spot.y + SPRITE_PAD * k - cat.h / 2;
         cat.spotY = spot.y;
+        cat.kind = spot.kind;
         cat.faceLeft = rng.Chance(0.5);
         cat.guided = guided;
         const double margin = 60;
@@ -242,6 +245,82 @@ std::vector<PlacedCat> PlaceCats(const LevelPlan& plan, Scene& scene, Rng& rng) 
     return cats;
 }
 
+double OverlapArea(double ax, double ay, double aw, double ah, const PlacedCat& c) {
+    double w = std::min(ax + aw, c.cx + c.w / 2) - std::max(ax, c.cx - c.w / 2);
+    double h = std::min(ay + ah, c.cy + c.h / 2) - std::max(ay, c.cy - c.h / 2);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Puts a low prop (grass, bags, cushions...) in front of some cats in the open, and the same
+// kind of prop at places without a cat, so that a prop alone never gives a cat away.
+void AddCovers(const LevelPlan& plan, Scene& scene, const std::vector<PlacedCat>& cats, Rng& rng) {
+    std::vector<std::array<double, 4>> covers;
+    auto fits = [&](double x, double y, double w, double h, const PlacedCat* own) {
+        for (auto& c : cats) {
+            double area = OverlapArea(x, y, w, h, c);
+            if (&c != own && area > 0.12 * c.w * c.h) {
+                return false;
+            }
+        }
+        for (auto& b : covers) {
+            if (x < b[0] + b[2] && b[0] < x + w && y < b[1] + b[3] && b[1] < y + h) {
+                return false;
+            }
+        }
+        return x > 10 && y > 10 && x + w < plan.width - 10 && y + h < plan.height - 10;
+    };
+    auto add = [&](double x, double base, double w, double h, bool inAtlas) {
+        Rgb ground = scene.background->Average(int(x - w / 2), int(base - 30), int(w), 40);
+        double bx = x - w * 0.65, by = base - h * 1.25, bw = w * 1.3, bh = h * 1.25 + 30;
+        DrawFn draw = CoverProp(plan.theme, x, base, w, h, ground, rng.Next());
+        covers.push_back({bx, by, bw, bh});
+        if (!inAtlas) {
+            scene.depth.Add(base, draw);
+            return;
+        }
+        if (scene.night) {
+            draw = Tinted(draw, bx, by, bw, bh);
+        }
+        scene.foreground.push_back({bx, by, bw, bh, draw});
+        scene.inAtlas->push_back(1);
+    };
+    for (auto& c : cats) {
+        if (c.guided || c.kind != Spot::Open || !rng.Chance(plan.coverShare)) {
+            continue;
+        }
+        // A cat that already stands behind a bush or a bin needs no second prop.
+        bool covered = std::any_of(scene.foreground.begin(), scene.foreground.end(), [&](auto& p) {
+            return OverlapArea(p.x, p.y, p.w, p.h, c) > 0.15 * c.w * c.h;
+        });
+        if (covered) {
+            continue;
+        }
+        double visible = plan.visibleShare * rng.Range(0.9, 1.25);
+        double catH = c.h - 2 * SPRITE_PAD * c.k;
+        double h = std::clamp(catH * (1 - visible), 45.0, catH * 0.62);
+        double w = std::max(c.w * rng.Range(0.75, 1.05), h * 1.2);
+        double x = c.cx + rng.Range(-0.18, 0.18) * c.w;
+        double base = c.cy + c.h / 2 + rng.Range(4, 16);
+        if (fits(x - w * 0.65, base - h * 1.25, w * 1.3, h * 1.25 + 30, &c)) {
+            add(x, base, w, h, true);
+        }
+    }
+    int decoys = int(covers.size()) + 2;
+    for (auto& s : scene.spots) {
+        if (decoys <= 0) {
+            break;
+        }
+        if (s.kind != Spot::Open || !rng.Chance(0.5)) {
+            continue;
+        }
+        double h = rng.Range(60, 110), w = h * rng.Range(1.4, 2.0);
+        if (fits(s.x - w * 0.65, s.y - h * 1.25, w * 1.3, h * 1.25 + 30, nullptr)) {
+            add(s.x, s.y, w, h, false);
+            --decoys;
+        }
+    }
+}
+
 bool Overlaps(const ForegroundProp& p, const PlacedCat& c) {
     return p.x < c.cx + c.w / 2 && c.cx - c.w / 2 < p.x + p.w && p.y < c.cy + c.h / 2 &&
            c.cy - c.h / 2 < p.y + p.h;
@@ -337,7 +416,7 @@ std::string LevelPlan::Describe() const {
     s << number << '|' << path << '|' << legendary << '|' << theme << '|' << variant << '|' << seed
       << '|' << width << 'x' << height << '|' << catCount << '|' << catMinPx << '|' << catMaxPx
       << '|' << hiddenShare << '|' << camoShare << '|' << visibleShare << '|' << blackCount << '|'
-      << guided;
+      << guided << '|' << coverShare;
     return s.str();
 }
 
@@ -368,6 +447,7 @@ LevelPlan PlanLevel(int number, int totalLevels, const std::string& path, bool l
     p.hiddenShare = Lerp(0.3, 0.72, t);
     p.camoShare = Lerp(0.15, 0.8, t);
     p.visibleShare = Lerp(0.62, 0.38, t);
+    p.coverShare = number == 1 ? 0.2 : Lerp(0.3, 0.9, std::sqrt(t));
     p.blackCount = number == 1 ? 1 : 1 + int(t * 2.6);
     p.guided = number == 1;
     return p;
@@ -402,6 +482,7 @@ void BuildLevel(const LevelPlan& plan, const std::filesystem::path& out) {
     Scene scene = BuildScene(request);
     Rng rng(plan.path, plan.seed);
     std::vector<PlacedCat> cats = PlaceCats(plan, scene, rng);
+    AddCovers(plan, scene, cats, rng);
 
     std::vector<int> inFront;
     for (size_t i = 0; i < scene.foreground.size(); ++i) {

@@ -20,6 +20,7 @@ struct LevelPlan {
     double hiddenShare = 0.3;              // cats behind things, in shadows or peeking
     double camoShare = 0.2;                // cats whose coat matches their surroundings
     double visibleShare = 0.6;             // how much of a cat behind a prop still shows
+    double coverShare = 0.3;               // cats in the open that get a low prop in front
     int blackCount = 1;
     bool guided = false; // the tutorial level: cats 9 and 4 are in plain sight
 

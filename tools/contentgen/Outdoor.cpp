@@ -7,6 +7,8 @@ namespace contentgen {
 
 namespace {
 
+constexpr double ROAD_H = 450;
+
 struct OutdoorStyle {
     Rgb skyTop, skyBottom, ground, groundDark, leaf, accent, accent2, wood, stone;
     double horizon; // fraction of the height where the ground starts
@@ -17,8 +19,11 @@ OutdoorStyle StyleOf(const SceneRequest& r) {
     static const char* leaves[] = {"#5f9e45", "#4f8f3f", "#74a84a", "#3f8a5a"};
     static const char* accents[] = {"#e25d6a", "#f2b642", "#9b6fd1", "#f08a4b", "#5aa8e2"};
     OutdoorStyle s;
-    s.skyTop = r.night ? Rgb::Hex("#2e3a78") : Rgb::Hex("#6fb8ea");
-    s.skyBottom = r.night ? Rgb::Hex("#e98f6f") : Rgb::Hex("#d6eefa");
+    // Skies and seasons change from level to level of a theme.
+    static const char* skyTops[] = {"#6fb8ea", "#8fc4e8", "#a9b8c8", "#5aa0dc"};
+    static const char* skyBottoms[] = {"#d6eefa", "#f6e3c0", "#e4e8ea", "#cfe6f5"};
+    s.skyTop = r.night ? Rgb::Hex("#2e3a78") : Rgb::Hex(skyTops[(r.variant / 2) % 4]);
+    s.skyBottom = r.night ? Rgb::Hex("#e98f6f") : Rgb::Hex(skyBottoms[(r.variant / 2) % 4]);
     s.leaf = Rgb::Hex(leaves[r.variant % 4]);
     s.accent = Rgb::Hex(accents[r.variant % 5]);
     s.accent2 = Rgb::Hex(accents[(r.variant + 2) % 5]);
@@ -29,11 +34,16 @@ OutdoorStyle StyleOf(const SceneRequest& r) {
         s.groundDark = s.ground.Shade(0.85);
         s.horizon = 0.3;
     } else if (r.theme == "street") {
-        s.ground = Rgb::Hex("#c9c2b8").Mix(Rgb::Hex("#d8c7ad"), rng.Range(0, 1));
+        static const char* paving[] = {"#c9c2b8", "#d8c7ad", "#b9bec4", "#d4b59c", "#c2c6b0"};
+        s.ground = Rgb::Hex(paving[r.variant % 5]).Mix(Rgb::Hex("#d8c7ad"), rng.Range(0, 0.4));
         s.groundDark = Rgb::Hex("#6d6e74");
         s.horizon = 0.12;
     } else {
-        s.ground = Rgb::Hex("#8cc05a").Mix(Rgb::Hex("#a9c76a"), rng.Range(0, 1));
+        static const char* lawns[] = {"#8cc05a", "#79b04f", "#b5b865", "#a9c76a"};
+        static const char* seasonLeaves[] = {"#5f9e45", "#3f8a5a", "#d08a3a", "#74a84a"};
+        int season = (r.variant + (r.theme == "park" ? 1 : 0)) % 4;
+        s.ground = Rgb::Hex(lawns[season]).Mix(Rgb::Hex("#a9c76a"), rng.Range(0, 0.4));
+        s.leaf = Rgb::Hex(seasonLeaves[season]).Mix(s.leaf, season == 2 ? 0.2 : 0.5);
         s.groundDark = s.ground.Shade(0.82);
         s.horizon = r.theme == "park" ? 0.16 : 0.1;
     }
@@ -177,15 +187,15 @@ void PaintStreetBands(SceneKit& kit, const OutdoorStyle& st, double top,
     st.ground.Light(0.07).Set(cr);
     cairo_fill(cr);
     for (double ry : roads) {
-        cairo_rectangle(cr, 0, ry, w, 520);
-        LinearFill(cr, 0, ry, st.groundDark.Shade(0.9), 0, ry + 520, st.groundDark);
+        cairo_rectangle(cr, 0, ry, w, ROAD_H);
+        LinearFill(cr, 0, ry, st.groundDark.Shade(0.9), 0, ry + ROAD_H, st.groundDark);
         cairo_fill(cr);
         cairo_rectangle(cr, 0, ry - 24, w, 24);
-        cairo_rectangle(cr, 0, ry + 520, w, 24);
+        cairo_rectangle(cr, 0, ry + ROAD_H, w, 24);
         Rgb::Hex("#9a9690").Set(cr);
         cairo_fill(cr);
         for (double x = 40; x < w; x += 260) {
-            cairo_rectangle(cr, x, ry + 250, 140, 18);
+            cairo_rectangle(cr, x, ry + ROAD_H / 2 - 9, 140, 18);
         }
         Rgb::Hex("#f2efe6").Set(cr);
         cairo_fill(cr);
@@ -203,6 +213,13 @@ void ScatterItem(SceneKit& kit, const OutdoorStyle& st, double x, double y) {
         kit.AddSpot({Spot::Open, ox, oy, maxH, 0, false}, host);
     };
     if (theme == "beach") {
+        if (rng.Chance(0.14)) {
+            double gw = rng.Range(200, 300), gh = rng.Range(130, 180);
+            Rgb leaf = Rgb::Hex("#a9b35e").Mix(st.ground, 0.3);
+            kit.AddHider(x, y, gw, gh, gh * 0.7, gh * 1.5,
+                         [=](cairo_t* c) { props::GrassTuft(c, x, y, gw, gh, leaf, seed); });
+            return;
+        }
         if (roll < 0.18) {
             double s = rng.Range(0.8, 1.1);
             static const char* canopy[] = {"#e25d6a", "#5aa8e2", "#f2b642", "#6fbf73", "#9b6fd1"};
@@ -251,7 +268,7 @@ void ScatterItem(SceneKit& kit, const OutdoorStyle& st, double x, double y) {
         return;
     }
     if (theme == "street") {
-        if (roll < 0.22) {
+        if (roll < 0.14) {
             double s = rng.Range(0.9, 1.1);
             Rgb c = rng.Chance(0.5) ? Rgb::Hex("#4f8a5a") : Rgb::Hex("#5a6f8a");
             if (rng.Chance(0.5)) {
@@ -263,7 +280,7 @@ void ScatterItem(SceneKit& kit, const OutdoorStyle& st, double x, double y) {
                 kit.Block(x - 64 * s, y - 168 * s, 128 * s, 168 * s, y, id);
                 kit.AddSpot({Spot::Peek, x, y - 166 * s, 120, 0, false}, id);
             }
-        } else if (roll < 0.42) {
+        } else if (roll < 0.27) {
             double cw = rng.Range(150, 220), ch = cw * rng.Range(0.7, 1.0);
             Rgb wood = st.wood;
             if (rng.Chance(0.6)) {
@@ -275,12 +292,13 @@ void ScatterItem(SceneKit& kit, const OutdoorStyle& st, double x, double y) {
                 kit.Block(x - cw / 2, y - ch, cw, ch, y, id);
                 kit.AddSpot({Spot::Top, x, y - ch, 150, 0, false}, id);
             }
-        } else if (roll < 0.58) {
+        } else if (roll < 0.38) {
             double s = rng.Range(0.85, 1.0);
-            Rgb pot = Rgb::Hex("#c4683f"), leaf = st.leaf;
+            Rgb pot = Rgb::Hex("#c4683f").Mix(Rgb::Hex("#5a6f7a"), rng.Chance(0.3) ? 1 : 0),
+                leaf = st.leaf;
             kit.AddHider(x, y, 150 * s, 300 * s, 150 * s, 230 * s,
                          [=](cairo_t* c) { props::Pot(c, x, y, s, pot, leaf, seed); });
-        } else if (roll < 0.72) {
+        } else if (roll < 0.48) {
             double s = rng.Range(0.85, 1.0);
             int id = kit.NewId();
             Rgb wood = st.wood;
@@ -288,21 +306,63 @@ void ScatterItem(SceneKit& kit, const OutdoorStyle& st, double x, double y) {
             kit.Block(x - 180 * s, y - 250 * s, 360 * s, 250 * s, y, id);
             kit.AddSpot({Spot::Shadow, x, y - 4, 80 * s, 0, true}, id);
             kit.AddSpot({Spot::Top, x + rng.Range(-80, 80), y - 92 * s, 150, 0, false}, id);
-        } else if (roll < 0.82) {
+        } else if (roll < 0.55) {
             double s = rng.Range(0.9, 1.1);
             int id = kit.NewId();
             kit.Depth().Add(y, [=](cairo_t* c) { props::LampPost(c, x, y, s, night); });
             kit.Block(x - 30, y - 480 * s, 60, 480 * s, y, id);
             open(x + 110, y, 170);
-        } else {
+        } else if (roll < 0.63) {
             double bw = rng.Range(260, 380);
             Rgb leaf = st.leaf;
             kit.AddHider(x, y, bw, bw * 0.5, bw * 0.35, bw * 0.65,
                          [=](cairo_t* c) { props::Bush(c, x, y, bw, bw * 0.5, leaf, seed); });
+        } else if (roll < 0.73) {
+            // Dark bin bags: a black cat curled beside them is hard to tell apart.
+            double s = rng.Range(0.9, 1.15);
+            Rgb plastic = rng.Chance(0.7) ? Rgb::Hex("#2c2d33") : Rgb::Hex("#3b4a3a");
+            kit.AddHider(x, y, 250 * s, 150 * s, 110 * s, 200 * s,
+                         [=](cairo_t* c) { props::TrashBags(c, x, y, s, plastic, seed); });
+            kit.AddSpot({Spot::Shadow, x + rng.Sign() * 190 * s, y + 6, 120, 0, true});
+        } else if (roll < 0.82) {
+            double bw = rng.Range(170, 230), bh = bw * rng.Range(0.6, 0.8);
+            Rgb card = Rgb::Hex("#c99a62").Mix(Rgb::Hex("#e0c49a"), rng.Unit());
+            if (rng.Chance(0.5)) {
+                kit.AddHider(x, y, bw, bh, bh * 0.8, bh * 1.7,
+                             [=](cairo_t* c) { props::CardboardBox(c, x, y, bw, bh, card); });
+            } else {
+                int id = kit.NewId();
+                kit.Depth().Add(y, [=](cairo_t* c) { props::CardboardBox(c, x, y, bw, bh, card); });
+                kit.Block(x - bw / 2, y - bh, bw, bh, y, id);
+                kit.AddSpot({Spot::Peek, x, y - bh, 120, 0, false}, id);
+            }
+        } else if (roll < 0.92) {
+            double pw = rng.Range(240, 340), ph = rng.Range(80, 100);
+            static const char* petals[] = {"#e25d6a", "#f2b642", "#9b6fd1", "#f08a4b"};
+            Rgb petal = Rgb::Hex(petals[rng.Next() % 4]), wood = st.wood.Shade(0.85),
+                leaf = st.leaf;
+            kit.AddHider(x, y, pw, ph + 60, ph + 40, ph * 2.2, [=](cairo_t* c) {
+                props::Planter(c, x, y, pw, ph, wood, petal, leaf, seed);
+            });
+        } else {
+            double s = rng.Range(0.9, 1.1);
+            Rgb paint = rng.Chance(0.6) ? Rgb::Hex("#d9473f") : Rgb::Hex("#e0b53a");
+            int id = kit.NewId();
+            kit.Depth().Add(y, [=](cairo_t* c) { props::Hydrant(c, x, y, s, paint); });
+            kit.Block(x - 40 * s, y - 150 * s, 80 * s, 150 * s, y, id);
+            open(x + rng.Sign() * 150, y + 4, 170);
         }
         return;
     }
     // Garden and park.
+    if (roll < 0.1) {
+        double gw = rng.Range(200, 300), gh = rng.Range(130, 180);
+        Rgb leaf = st.ground.Mix(st.leaf, 0.5).Shade(0.9);
+        kit.AddHider(x, y, gw, gh, gh * 0.7, gh * 1.5,
+                     [=](cairo_t* c) { props::GrassTuft(c, x, y, gw, gh, leaf, seed); });
+        return;
+    }
+    roll = (roll - 0.1) / 0.9;
     if (roll < 0.3) {
         double bw = rng.Range(260, 420);
         Rgb leaf = st.leaf.Mix(Rgb::Hex("#3f7a3a"), rng.Range(0, 0.5));
@@ -415,19 +475,35 @@ Scene BuildOutdoor(const SceneRequest& request) {
     double top = h * st.horizon;
     Rng& rng = kit.Random();
     std::vector<double> roads;
+    double houseRow = h * 0.16;
     if (request.theme == "beach") {
         PaintSky(kit, st, top * 0.45);
         PaintBeachBands(kit, st, top);
     } else if (request.theme == "street") {
         PaintSky(kit, st, top + 200);
-        double rowH = h * 0.16;
-        roads = {top + rowH + 330, h * 0.62};
+        houseRow = h * rng.Range(0.14, 0.18);
+        double rowH = houseRow;
+        // Streets differ in how many roads cross them and where.
+        double first = top + rowH + 330;
+        switch (kit.Request().variant % 3) {
+        case 0:
+            roads = {h * rng.Range(0.42, 0.55)};
+            break;
+        case 1:
+            roads = {first, h * rng.Range(0.6, 0.66)};
+            break;
+        default:
+            roads = {first + rng.Range(0, 250)};
+            break;
+        }
         PaintStreetBands(kit, st, top + rowH, roads);
         HouseRow(kit, st, top + rowH, rowH, false);
-        // Planters, bins and crates line the pavement in front of the houses.
-        for (double x = 150; x < w - 100; x += rng.Range(240, 340)) {
+        // Planters, bins and crates line the pavement in front of the houses and along the roads.
+        for (double x = 150; x < w - 100; x += rng.Range(220, 320)) {
             ScatterItem(kit, st, x, top + rowH + rng.Range(150, 260));
-            ScatterItem(kit, st, x + 120, roads[0] + rng.Range(720, 820));
+            for (double ry : roads) {
+                ScatterItem(kit, st, x + 120, ry + ROAD_H + rng.Range(180, 280));
+            }
         }
     } else {
         PaintSky(kit, st, top + 100);
@@ -452,11 +528,11 @@ Scene BuildOutdoor(const SceneRequest& request) {
         }
     }
     double fieldTop = request.theme == "garden"   ? top + h * 0.2 + 150
-                      : request.theme == "street" ? top + h * 0.16 + 60
+                      : request.theme == "street" ? top + houseRow + 60
                                                   : top + 200;
     for (double ry : roads) {
         // Cats keep off the road.
-        kit.Block(0, ry - 30, w, 580, 1e9, kit.NewId());
+        kit.Block(0, ry - 30, w, ROAD_H + 60, 1e9, kit.NewId());
     }
     if (request.theme != "street") {
         PlaceTrees(kit, st, fieldTop - 300, request.theme == "beach" ? 0 : int(w * h / 2.2e6));
@@ -465,16 +541,14 @@ Scene BuildOutdoor(const SceneRequest& request) {
     for (double y = fieldTop + cellH; y < h - 60; y += cellH) {
         for (double x = cellW / 2; x < w; x += cellW) {
             double jy = y + rng.Range(-60, 60);
-            bool onRoad = false;
+            double road = -1;
             for (double ry : roads) {
-                onRoad = onRoad || (jy > ry - 40 && jy < ry + 600);
+                road = jy > ry - 40 && jy < ry + ROAD_H + 80 ? ry : road;
             }
-            if (onRoad) {
+            if (road >= 0) {
                 if (rng.Chance(0.18)) {
                     double cx = x + rng.Range(-80, 80),
-                           cy = roads[0] < jy && jy < roads[0] + 600
-                                    ? (jy < roads[0] + 300 ? roads[0] + 230 : roads[0] + 490)
-                                    : (jy < roads[1] + 300 ? roads[1] + 230 : roads[1] + 490);
+                           cy = jy < road + ROAD_H / 2 ? road + 210 : road + ROAD_H - 20;
                     static const char* cars[] = {"#d9534f", "#5b8fd9", "#f0c24b", "#6fbf73",
                                                  "#e8e4dc"};
                     Rgb body = Rgb::Hex(cars[rng.Next() % 5]);

@@ -628,3 +628,179 @@ void Cloud(cairo_t* cr, double cx, double cy, double s, double alpha, uint64_t s
 }
 
 } // namespace contentgen::props
+
+namespace contentgen::props {
+
+void GrassTuft(cairo_t* cr, double x, double y, double w, double h, const Rgb& leaf,
+               uint64_t seed) {
+    Rng rng(seed);
+    SoftShadow(cr, x, y, w * 0.55, h * 0.1, 0.3);
+    int blades = 9 + int(w / 14);
+    for (int layer = 0; layer < 2; ++layer) {
+        for (int i = 0; i < blades; ++i) {
+            double bx = x + rng.Range(-w * 0.45, w * 0.45);
+            double len = h * rng.Range(0.55, 1.0) * (layer == 0 ? 1.0 : 0.8);
+            double bend = rng.Range(-0.45, 0.45) * len + (bx - x) * 0.35;
+            double half = rng.Range(5, 10) * (w / 180 + 0.5);
+            cairo_move_to(cr, bx - half, y);
+            cairo_curve_to(cr, bx - half * 0.6, y - len * 0.5, bx + bend * 0.6, y - len * 0.8,
+                           bx + bend, y - len);
+            cairo_curve_to(cr, bx + bend * 0.5, y - len * 0.75, bx + half * 0.5, y - len * 0.4,
+                           bx + half, y);
+            cairo_close_path(cr);
+            Rgb c = layer == 0 ? leaf.Shade(rng.Range(0.7, 0.85))
+                               : leaf.Mix(leaf.Light(0.3), rng.Range(0, 0.6));
+            FillOutlined(cr, c, 2);
+        }
+    }
+}
+
+void TrashBags(cairo_t* cr, double x, double y, double s, const Rgb& plastic, uint64_t seed) {
+    Rng rng(seed);
+    SoftShadow(cr, x, y, 130 * s, 18 * s, 0.45);
+    int bags = rng.Int(2, 3);
+    for (int i = 0; i < bags; ++i) {
+        double bx = x + (i - (bags - 1) / 2.0) * 80 * s + rng.Range(-10, 10) * s;
+        double r = rng.Range(55, 72) * s;
+        double by = y - r * 0.95 - (i == 1 && bags == 3 ? 40 * s : 0);
+        Blob(cr, bx, by, r, r * 0.95, 7, 0.1, rng.Next());
+        LinearFill(cr, bx - r, by - r, plastic.Light(0.18), bx + r, by + r, plastic.Shade(0.7));
+        cairo_fill_preserve(cr);
+        Outline(cr, plastic.Shade(0.35), 3);
+        cairo_move_to(cr, bx - 14 * s, by - r * 0.9);
+        cairo_line_to(cr, bx, by - r * 1.25);
+        cairo_line_to(cr, bx + 14 * s, by - r * 0.9);
+        cairo_close_path(cr);
+        FillOutlined(cr, plastic.Shade(0.85), 2.5);
+        cairo_move_to(cr, bx - r * 0.4, by - r * 0.5);
+        cairo_curve_to(cr, bx - r * 0.2, by - r * 0.7, bx + r * 0.1, by - r * 0.6, bx + r * 0.2,
+                       by - r * 0.4);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+        cairo_set_line_width(cr, 5 * s);
+        cairo_stroke(cr);
+    }
+}
+
+void CardboardBox(cairo_t* cr, double x, double y, double w, double h, const Rgb& card) {
+    SoftShadow(cr, x, y, w * 0.6, 14, 0.4);
+    cairo_move_to(cr, x - w / 2, y - h);
+    cairo_line_to(cr, x - w / 2 - w * 0.18, y - h - h * 0.32);
+    cairo_line_to(cr, x - w / 2 + w * 0.1, y - h - h * 0.22);
+    cairo_line_to(cr, x - w * 0.1, y - h);
+    cairo_close_path(cr);
+    FillOutlined(cr, card.Shade(0.88), 3);
+    cairo_move_to(cr, x + w / 2, y - h);
+    cairo_line_to(cr, x + w / 2 + w * 0.16, y - h - h * 0.3);
+    cairo_line_to(cr, x + w / 2 - w * 0.12, y - h - h * 0.2);
+    cairo_line_to(cr, x + w * 0.1, y - h);
+    cairo_close_path(cr);
+    FillOutlined(cr, card.Shade(0.92), 3);
+    cairo_rectangle(cr, x - w / 2, y - h, w, h);
+    GradientOutlined(cr, y - h, y, card, 3.5);
+    cairo_rectangle(cr, x - w * 0.08, y - h, w * 0.16, h * 0.45);
+    Rgb::Hex("#d8c9a0").Set(cr, 0.7);
+    cairo_fill(cr);
+    cairo_move_to(cr, x - w * 0.3, y - h * 0.3);
+    cairo_line_to(cr, x - w * 0.1, y - h * 0.3);
+    Outline(cr, card.Shade(0.6), 3);
+}
+
+void Planter(cairo_t* cr, double x, double y, double w, double h, const Rgb& wood, const Rgb& petal,
+             const Rgb& leaf, uint64_t seed) {
+    Rng rng(seed);
+    SoftShadow(cr, x, y, w * 0.55, 16, 0.4);
+    for (int i = 0; i < int(w / 26); ++i) {
+        double lx = x + rng.Range(-w * 0.46, w * 0.46);
+        Blob(cr, lx, y - h - rng.Range(10, 40), rng.Range(24, 38), rng.Range(20, 30), 6, 0.2,
+             rng.Next());
+        FillOutlined(cr, leaf.Shade(rng.Range(0.75, 1.0)), 2.5);
+    }
+    for (int i = 0; i < int(w / 40); ++i) {
+        double fx = x + rng.Range(-w * 0.44, w * 0.44), fy = y - h - rng.Range(20, 70);
+        for (int k = 0; k < 5; ++k) {
+            double a = k * 2 * M_PI / 5;
+            Ellipse(cr, fx + std::cos(a) * 9, fy + std::sin(a) * 9, 8, 8);
+        }
+        FillOutlined(cr, petal.Mix(Rgb::Hex("#ffffff"), rng.Range(0, 0.35)), 1.5);
+        Ellipse(cr, fx, fy, 5, 5);
+        Rgb::Hex("#f5c542").Set(cr);
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, x - w / 2, y - h, w, h);
+    GradientOutlined(cr, y - h, y, wood, 3.5);
+    for (double px = x - w / 2 + w / 4; px < x + w / 2 - 5; px += w / 4) {
+        cairo_move_to(cr, px, y - h);
+        cairo_line_to(cr, px, y);
+    }
+    Outline(cr, wood.Shade(0.65), 2.5);
+}
+
+void Hydrant(cairo_t* cr, double x, double y, double s, const Rgb& paint) {
+    SoftShadow(cr, x, y, 50 * s, 10 * s, 0.4);
+    RoundRect(cr, x - 30 * s, y - 120 * s, 60 * s, 120 * s, 10 * s);
+    GradientOutlined(cr, y - 120 * s, y, paint);
+    cairo_arc(cr, x, y - 120 * s, 30 * s, M_PI, 2 * M_PI);
+    FillOutlined(cr, paint.Shade(0.9), 3);
+    for (double side : {-1.0, 1.0}) {
+        RoundRect(cr, x + side * 30 * s - (side < 0 ? 20 * s : 0), y - 85 * s, 20 * s, 26 * s,
+                  5 * s);
+        FillOutlined(cr, paint.Shade(0.85), 3);
+    }
+    RoundRect(cr, x - 40 * s, y - 16 * s, 80 * s, 16 * s, 4 * s);
+    FillOutlined(cr, paint.Shade(0.8), 3);
+}
+
+void Cushions(cairo_t* cr, double x, double y, double s, const Rgb& a, const Rgb& b,
+              uint64_t seed) {
+    Rng rng(seed);
+    SoftShadow(cr, x, y, 120 * s, 16 * s, 0.4);
+    for (int i = 0; i < 3; ++i) {
+        Rgb c = i % 2 ? b : a;
+        double cx = x + (i - 1) * 70 * s + rng.Range(-8, 8) * s;
+        double cy = y - 48 * s - (i == 1 ? 30 * s : 0);
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, rng.Range(-0.25, 0.25));
+        RoundRect(cr, -70 * s, -46 * s, 140 * s, 92 * s, 34 * s);
+        GradientOutlined(cr, -46 * s, 46 * s, c, 3);
+        cairo_arc(cr, 0, 0, 7 * s, 0, 2 * M_PI);
+        FillOutlined(cr, c.Shade(0.75), 2);
+        cairo_restore(cr);
+    }
+}
+
+void BookStack(cairo_t* cr, double x, double y, double s, uint64_t seed) {
+    Rng rng(seed);
+    static const char* colors[] = {"#b8433a", "#3f6fa5", "#e0a73c", "#4f8a4a",
+                                   "#7a4f8c", "#c96e3f", "#2f5a5a", "#d8cfb8"};
+    SoftShadow(cr, x, y, 110 * s, 14 * s, 0.4);
+    double by = y;
+    int count = rng.Int(4, 7);
+    for (int i = 0; i < count; ++i) {
+        double bw = rng.Range(150, 200) * s, bh = rng.Range(20, 32) * s;
+        double bx = x + rng.Range(-18, 18) * s;
+        Rgb c = Rgb::Hex(colors[rng.Next() % 8]);
+        RoundRect(cr, bx - bw / 2, by - bh, bw, bh, 4 * s);
+        FillOutlined(cr, c, 2.5);
+        cairo_rectangle(cr, bx + bw / 2 - 16 * s, by - bh + 4 * s, 10 * s, bh - 8 * s);
+        Rgb::Hex("#f3ecd8").Set(cr);
+        cairo_fill(cr);
+        by -= bh;
+    }
+}
+
+void Armchair(cairo_t* cr, double x, double y, double s, const Rgb& fabric) {
+    SoftShadow(cr, x, y, 200 * s, 26 * s, 0.45);
+    RoundRect(cr, x - 140 * s, y - 330 * s, 280 * s, 220 * s, 50 * s);
+    GradientOutlined(cr, y - 330 * s, y - 110 * s, fabric.Shade(0.92));
+    RoundRect(cr, x - 130 * s, y - 150 * s, 260 * s, 90 * s, 20 * s);
+    GradientOutlined(cr, y - 150 * s, y - 60 * s, fabric);
+    for (double side : {-1.0, 1.0}) {
+        RoundRect(cr, x + side * 150 * s - 40 * s, y - 210 * s, 80 * s, 180 * s, 32 * s);
+        GradientOutlined(cr, y - 210 * s, y - 30 * s, fabric.Shade(0.96));
+        cairo_rectangle(cr, x + side * 140 * s - 8 * s, y - 32 * s, 16 * s, 32 * s);
+        FillOutlined(cr, Rgb::Hex("#5a3e2b"), 3);
+    }
+}
+
+} // namespace contentgen::props

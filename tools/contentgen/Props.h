@@ -39,6 +39,15 @@ void Lamp(cairo_t* cr, double x, double y, double s, const Rgb& shade);
 void Basket(cairo_t* cr, double x, double y, double s, const Rgb& wicker);
 void Rug(cairo_t* cr, double cx, double cy, double w, double h, const Rgb& a, const Rgb& b);
 void Cloud(cairo_t* cr, double cx, double cy, double s, double alpha, uint64_t seed);
+void GrassTuft(cairo_t* cr, double x, double y, double w, double h, const Rgb& leaf, uint64_t seed);
+void TrashBags(cairo_t* cr, double x, double y, double s, const Rgb& plastic, uint64_t seed);
+void CardboardBox(cairo_t* cr, double x, double y, double w, double h, const Rgb& card);
+void Planter(cairo_t* cr, double x, double y, double w, double h, const Rgb& wood, const Rgb& petal,
+             const Rgb& leaf, uint64_t seed);
+void Hydrant(cairo_t* cr, double x, double y, double s, const Rgb& paint);
+void Cushions(cairo_t* cr, double x, double y, double s, const Rgb& a, const Rgb& b, uint64_t seed);
+void BookStack(cairo_t* cr, double x, double y, double s, uint64_t seed);
+void Armchair(cairo_t* cr, double x, double y, double s, const Rgb& fabric);
 
 } // namespace props
 } // namespace contentgen

@@ -73,6 +73,14 @@ struct SceneRequest {
 };
 
 Scene BuildScene(const SceneRequest& request);
+
+// A low prop of the theme that can stand in front of a cat's lower half; (x, y) is its bottom
+// centre, w and h its size in map pixels. `ground` is the colour around it, so that grass and
+// stones take the tone of the place.
+DrawFn CoverProp(const std::string& theme, double x, double y, double w, double h,
+                 const Rgb& ground, uint64_t seed);
+// Wraps a prop so that it gets the dusk tint of legendary levels within its box.
+DrawFn Tinted(DrawFn inner, double x, double y, double w, double h);
 const std::vector<std::string>& Themes();
 
 // Themes, each in its own file.

@@ -40,7 +40,8 @@ void SceneKit::AddHider(double x, double y, double w, double h, double cover, do
                         DrawFn fn) {
     int id = NewId();
     Block(x - w / 2, y - h, w, h, y, id, true);
-    AddForeground(x - w / 2 - 12, y - h - 12, w + 24, h + 36, y, std::move(fn));
+    // Leafy props grow above their nominal box, so the drawn area reaches higher than it.
+    AddForeground(x - w / 2 - 12, y - h * 1.35 - 12, w + 24, h * 1.35 + 36, y, std::move(fn));
     double sx = x + rng.Range(-w * 0.15, w * 0.15);
     spots.push_back({{Spot::Behind, sx, y - std::min(14.0, h * 0.1), maxCat, cover, false}, id});
 }
@@ -94,16 +95,7 @@ Scene SceneKit::Finish() {
         for (auto& prop : scene.foreground) {
             DrawFn inner = prop.draw;
             double x = prop.x, y = prop.y, w = prop.w, h = prop.h;
-            prop.draw = [inner, x, y, w, h](cairo_t* c) {
-                cairo_push_group(c);
-                inner(c);
-                cairo_set_operator(c, CAIRO_OPERATOR_ATOP);
-                cairo_set_source_rgba(c, 0.12, 0.1, 0.35, 0.22);
-                cairo_rectangle(c, x, y, w, h);
-                cairo_fill(c);
-                cairo_pop_group_to_source(c);
-                cairo_paint(c);
-            };
+            prop.draw = Tinted(inner, x, y, w, h);
         }
     }
     return std::move(scene);
