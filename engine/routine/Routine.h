@@ -12,7 +12,7 @@ class RoutineScheduler;
 // What a suspended routine waits for. Awaitables fill one in; the scheduler checks it each pass.
 enum class WaitKind : std::uint8_t { None, ScaledSeconds, RealSeconds, Frames, EndOfFrame, Poll };
 
-struct WaitSpec {
+struct WaitRequest {
     WaitKind kind = WaitKind::None;
     double seconds = 0;
     std::int64_t frames = 0;
@@ -34,7 +34,7 @@ struct RoutinePromiseBase {
 
 // Parks the routine of `promise` on `wait`; `self` is the frame that resumes when it is met.
 void SuspendRoutine(RoutinePromiseBase& promise, std::coroutine_handle<> self,
-                    const WaitSpec& wait);
+                    const WaitRequest& wait);
 // Tells the scheduler which frame of a nested chain runs now.
 void SetRoutineLeaf(RoutinePromiseBase& promise, std::coroutine_handle<> leaf,
                     RoutinePromiseBase* leafPromise);

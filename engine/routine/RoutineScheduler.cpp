@@ -14,7 +14,7 @@ constexpr double TIME_EPSILON = 1e-9;
 
 namespace detail {
 void SuspendRoutine(RoutinePromiseBase& promise, std::coroutine_handle<> self,
-                    const WaitSpec& wait) {
+                    const WaitRequest& wait) {
     promise.scheduler->Suspend(promise.slot, self, wait);
 }
 void SetRoutineLeaf(RoutinePromiseBase& promise, std::coroutine_handle<> leaf,
@@ -102,7 +102,7 @@ RoutineHandle RoutineScheduler::Launch(Component* owner, Routine routine) {
 }
 
 void RoutineScheduler::Suspend(std::uint32_t index, std::coroutine_handle<> leaf,
-                               const WaitSpec& wait) {
+                               const WaitRequest& wait) {
     Slot& s = slots[index];
     s.leaf = leaf;
     s.wait = wait;

@@ -38,7 +38,7 @@ public:
     // Used by handles and awaitables.
     bool IsRunning(std::uint32_t index, std::uint32_t generation) const;
     void Stop(std::uint32_t index, std::uint32_t generation);
-    void Suspend(std::uint32_t index, std::coroutine_handle<> leaf, const WaitSpec& wait);
+    void Suspend(std::uint32_t index, std::coroutine_handle<> leaf, const WaitRequest& wait);
     void SetLeaf(std::uint32_t index, std::coroutine_handle<> leaf,
                  detail::RoutinePromiseBase* leafPromise);
 
@@ -53,7 +53,7 @@ private:
         bool inUse = false;
         bool resuming = false;
         bool stopRequested = false;
-        WaitSpec wait;
+        WaitRequest wait;
         double waited = 0;
         std::int64_t waitFrame = 0;
         bool waitBeganAtEndOfFrame = false;

@@ -44,10 +44,10 @@ public:
 
     bool await_ready() const noexcept { return !state || state->done; }
     template <class P> void await_suspend(std::coroutine_handle<P> h) const {
-        WaitSpec spec{WaitKind::Poll};
-        spec.poll = &Check;
-        spec.context = state.get();
-        detail::SuspendRoutine(h.promise(), h, spec);
+        WaitRequest request{WaitKind::Poll};
+        request.poll = &Check;
+        request.context = state.get();
+        detail::SuspendRoutine(h.promise(), h, request);
     }
     decltype(auto) await_resume() const { return Get(); }
 

@@ -60,10 +60,10 @@ public:
     explicit WaitUntil(Pred p) : pred(std::move(p)) {}
     bool await_ready() { return static_cast<bool>(pred()); }
     template <class P> void await_suspend(std::coroutine_handle<P> h) {
-        WaitSpec spec{WaitKind::Poll};
-        spec.poll = &Check;
-        spec.context = this;
-        detail::SuspendRoutine(h.promise(), h, spec);
+        WaitRequest request{WaitKind::Poll};
+        request.poll = &Check;
+        request.context = this;
+        detail::SuspendRoutine(h.promise(), h, request);
     }
     void await_resume() const noexcept {}
 
