@@ -64,4 +64,17 @@ void GestureRecognizer::Process(const std::vector<Touch>& touches) {
     }
 }
 
+bool GestureRecognizer::CollectDown(const std::vector<const Touch*>& touches,
+                                    std::vector<const Touch*>& down) {
+    bool cancelled = false;
+    down.clear();
+    for (const Touch* t : touches) {
+        cancelled |= t->phase == TouchPhase::Cancelled;
+        if (!IsTouchFinished(t->phase)) {
+            down.push_back(t);
+        }
+    }
+    return cancelled;
+}
+
 } // namespace engine

@@ -52,6 +52,9 @@ protected:
     void SetFocus(Vec2 newFocus) { focusPoint = newFocus; }
     void SetDelta(Vec2 newDelta) { focusDelta = newDelta; }
     static Vec2 Centroid(const std::vector<const Touch*>& touches);
+    // Fills `down` with the touches still on the screen; true when the system cancelled any.
+    static bool CollectDown(const std::vector<const Touch*>& touches,
+                            std::vector<const Touch*>& down);
     static float PointsToPixels(float points);
 
 private:

@@ -34,14 +34,7 @@ void PinchGestureRecognizer::Update(float span, Vec2 focus, GestureState next) {
 }
 
 void PinchGestureRecognizer::OnTouches(const std::vector<const Touch*>& touches, bool changed) {
-    bool cancelled = false;
-    down.clear();
-    for (const Touch* t : touches) {
-        cancelled |= t->phase == TouchPhase::Cancelled;
-        if (!IsTouchFinished(t->phase)) {
-            down.push_back(t);
-        }
-    }
+    bool cancelled = CollectDown(touches, down);
     int count = static_cast<int>(down.size());
     bool inRange = count >= minimumTouches && count <= maximumTouches;
     bool allDown = count == static_cast<int>(touches.size());
