@@ -85,6 +85,18 @@ struct Bounds {
     }
 };
 
+// The axis-aligned rectangle around four corners (of a rotated or scaled quad).
+inline Rect BoundingRect(const Vec2 (&corners)[4]) {
+    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+    for (const Vec2& p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 constexpr float DEG2RAD = 3.14159265358979323846f / 180.0f;
 
 inline float Clamp01(float v) {

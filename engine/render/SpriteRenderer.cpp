@@ -20,14 +20,9 @@ Bounds SpriteRenderer::bounds() const {
     Affine2D m = transform().LocalToWorld();
     Vec2 c[4];
     WorldCorners(m, c);
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {{(x0 + x1) / 2, (y0 + y1) / 2, m.tz}, {(x1 - x0) / 2, (y1 - y0) / 2, 0}};
+    Rect r = BoundingRect(c);
+    Vec2 centre = r.Center();
+    return {{centre.x, centre.y, m.tz}, {r.width / 2, r.height / 2, 0}};
 }
 
 } // namespace engine

@@ -57,30 +57,30 @@ engine::GameObject* KitPool::Instantiate(const std::string& path) {
     return prefab ? &Instantiate(*prefab) : nullptr;
 }
 
-void KitPool::Destroy(engine::GameObject* object) {
+std::vector<engine::Ref<engine::GameObject>>* KitPool::StackOrDestroy(engine::GameObject* object) {
     if (!object) {
-        return;
+        return nullptr;
     }
     auto it = Pool().find(object->name());
     if (it == Pool().end()) {
         engine::GameObject::Destroy(object);
-        return;
+        return nullptr;
     }
-    object->SetActive(false);
-    it->second.emplace_back(object);
+    return &it->second;
+}
+
+void KitPool::Destroy(engine::GameObject* object) {
+    if (auto* stack = StackOrDestroy(object)) {
+        object->SetActive(false);
+        stack->emplace_back(object);
+    }
 }
 
 void KitPool::Destroy2(engine::GameObject* object) {
-    if (!object) {
-        return;
+    if (auto* stack = StackOrDestroy(object)) {
+        object->transform().SetPosition(PARKED_POSITION);
+        stack->emplace_back(object);
     }
-    auto it = Pool().find(object->name());
-    if (it == Pool().end()) {
-        engine::GameObject::Destroy(object);
-        return;
-    }
-    object->transform().SetPosition(PARKED_POSITION);
-    it->second.emplace_back(object);
 }
 
 } // namespace kit

@@ -46,6 +46,8 @@ public:
 
 private:
     static std::map<std::string, std::vector<engine::Ref<engine::GameObject>>>& Pool();
+    // The stack of the object's pool; null (after destroying it) when its name is not registered.
+    static std::vector<engine::Ref<engine::GameObject>>* StackOrDestroy(engine::GameObject* object);
 };
 
 } // namespace kit
