@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/TextAsset.h"
 #include "engine/store/Prefs.h"
 #include "game/config/CollectionItemConfig.h"
 #include "game/config/GameTypes.h"
@@ -15,8 +16,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace game {
 namespace {
@@ -27,15 +26,12 @@ std::unique_ptr<CollectionItemConfig>& Catalogue() {
 }
 
 bool LoadCatalogue() {
-    auto file = engine::Resources::FileOf(CollectionItemConfig::RESOURCE_NAME, ".json");
-    if (!file) {
-        engine::Log::Error("level play: " + file.Error());
+    auto asset = engine::Resources::Load<engine::TextAsset>(CollectionItemConfig::RESOURCE_NAME);
+    if (!asset) {
+        engine::Log::Error("level play: " + asset.Error());
         return false;
     }
-    std::ifstream in(file.Value());
-    std::stringstream text;
-    text << in.rdbuf();
-    auto loaded = CollectionItemConfig::Load(text.str());
+    auto loaded = CollectionItemConfig::Load(asset.Value()->text);
     if (!loaded) {
         engine::Log::Error("level play: the catalogue is broken: " + loaded.Error());
         return false;
