@@ -35,7 +35,7 @@ public:
 
     void SetEventHandler(const std::string& name,
                          std::function<void(const AnimationEventInfo&)> handler);
-    Event<const AnimationEventInfo&> eventFired;
+    Event<Animation, const AnimationEventInfo&> eventFired;
 
     // Advances the playing clip by `seconds` (the frame update does this).
     void Advance(double seconds);

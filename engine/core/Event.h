@@ -39,7 +39,10 @@ private:
 
 // A multicast event raised synchronously. Subscribing or unsubscribing during a raise is safe:
 // a raise calls the handlers that were subscribed when it began and are still subscribed.
-template <class... Args> class Event {
+// Anyone may subscribe; only `Owner`, the class that declares the event, may raise or clear it.
+template <class Owner, class... Args> class Event {
+    friend Owner;
+
 public:
     using Handler = std::function<void(Args...)>;
 
@@ -58,6 +61,15 @@ public:
         });
     }
 
+    std::size_t HandlerCount() const {
+        std::size_t n = 0;
+        for (auto& s : state->slots) {
+            n += s.id != 0;
+        }
+        return n;
+    }
+
+private:
     void Raise(Args... args) {
         std::shared_ptr<State> keep = state; // the event may die inside a handler
         std::size_t count = keep->slots.size();
@@ -74,13 +86,6 @@ public:
         }
     }
 
-    std::size_t HandlerCount() const {
-        std::size_t n = 0;
-        for (auto& s : state->slots) {
-            n += s.id != 0;
-        }
-        return n;
-    }
     void Clear() {
         for (auto& s : state->slots) {
             s.id = 0;
@@ -91,7 +96,6 @@ public:
         }
     }
 
-private:
     struct Slot {
         std::size_t id; // 0 once removed
         Handler handler;

@@ -30,7 +30,7 @@ public:
     // The scene new root objects go to; an "Untitled" scene is made when none is loaded.
     Scene& ActiveScene();
     Scene& PersistentScene() { return *persistent; }
-    Event<Scene&> sceneLoaded;
+    Event<SceneManager, Scene&> sceneLoaded;
 
     // The first component of type T in the persistent and the active scene.
     template <class T> T* FindFirstObjectOfType(bool includeInactive = false) {

@@ -14,12 +14,12 @@ class AppEvents : public EngineSystem {
 public:
     static AppEvents& Current() { return Engine::Current().System<AppEvents>(); }
 
-    Event<bool> onPause; // true: gone to the background; false: back in front
-    Event<bool> onFocus;
-    Event<> onBack;
+    Event<AppEvents, bool> onPause; // true: gone to the background; false: back in front
+    Event<AppEvents, bool> onFocus;
+    Event<AppEvents> onBack;
     // A letter or digit key pressed (lower case), for the game's keyboard shortcuts.
-    Event<char> onKey;
-    Event<> onQuit; // raised once, before the app ends
+    Event<AppEvents, char> onKey;
+    Event<AppEvents> onQuit; // raised once, before the app ends
 
     bool paused() const { return isPaused; }
     bool focused() const { return isFocused; }

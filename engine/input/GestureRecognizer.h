@@ -36,7 +36,7 @@ public:
     float deltaX() const { return focusDelta.x; }
     float deltaY() const { return focusDelta.y; }
 
-    Event<GestureRecognizer&> stateUpdated;
+    Event<GestureRecognizer, GestureRecognizer&> stateUpdated;
 
     // Called by the host each frame with the frame's touches.
     void Process(const std::vector<Touch>& touches);

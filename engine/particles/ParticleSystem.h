@@ -53,7 +53,7 @@ public:
     std::shared_ptr<Sprite> sprite; // none: solid squares
     int sortingOrder = 0;
     ParticleStopAction stopAction = ParticleStopAction::None;
-    Event<ParticleSystem&> stopped;
+    Event<ParticleSystem, ParticleSystem&> stopped;
 
     void Play();
     void Stop(bool clear = false);

@@ -78,11 +78,11 @@ public:
 
     // Events. OnFoundItem(isSelect, cat, remain): isSelect false for a cat restored from the
     // record; remain is the number of cats still hidden after this one.
-    engine::Event<bool> OnPickError;
-    engine::Event<bool, int, int> OnInitItems;
-    engine::Event<bool, CatObject&, int> OnFoundItem;
-    engine::Event<> OnWinLevel;
-    engine::Event<> OnLoseLevel;
+    engine::Event<GameController, bool> OnPickError;
+    engine::Event<GameController, bool, int, int> OnInitItems;
+    engine::Event<GameController, bool, CatObject&, int> OnFoundItem;
+    engine::Event<GameController> OnWinLevel;
+    engine::Event<GameController> OnLoseLevel;
 
     void LoadLevel(int level);
     // Finds a cat (taps, tutorials, the magic stick); nothing for a cat already found.

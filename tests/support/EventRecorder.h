@@ -14,7 +14,8 @@ template <class... Args> class EventRecorder {
 public:
     using Record = std::tuple<std::decay_t<Args>...>;
 
-    explicit EventRecorder(engine::Event<Args...>& event)
+    template <class Owner>
+    explicit EventRecorder(engine::Event<Owner, Args...>& event)
         : connection(event.Subscribe([this](Args... args) { records.emplace_back(args...); })) {}
     EventRecorder(const EventRecorder&) = delete;
     EventRecorder& operator=(const EventRecorder&) = delete;
