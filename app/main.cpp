@@ -11,6 +11,7 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/DataFolderLock.h"
 #include "engine/store/Prefs.h"
+#include "kit/utils/KitRandom.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/sdl/SdlApp.h"
 
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
     Log::OpenFile(data / DataFolder::LOG_FILE);
     Prefs::Use(PrefStore::OpenOrFallBack(data / DataFolder::STORE_FILE));
     unsigned seed = options.seed.value_or(static_cast<unsigned>(std::time(nullptr)));
-    std::srand(seed);
+    kit::KitRandom::Seed(seed);
     std::filesystem::path content = game::ResolveContentDir();
     Resources::SetRoot(content);
     Log::Info("catseek " CATSEEK_VERSION ": data " + data.string() + ", content " +
