@@ -63,6 +63,7 @@ bool PrepareGame(Engine& engine, const game::AppOptions& options,
     }
     AppEvents& app = engine.System<AppEvents>();
     connections.push_back(app.onKey.Subscribe([](char key) { game::LevelPlay::OnKey(key); }));
+    connections.push_back(app.onBack.Subscribe([] { game::LevelPlay::OnBack(); }));
     connections.push_back(app.onPause.Subscribe([](bool paused) {
         if (paused) {
             game::LevelPlay::SaveRecords();
