@@ -109,6 +109,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
             if (!value(out.layout)) {
                 return false;
             }
+        } else if (arg == "--content-dir") {
+            if (!value(out.contentDir)) {
+                return false;
+            }
         } else {
             error = "unknown option '" + arg + "' (try --help)";
             return false;
@@ -144,6 +148,8 @@ std::string CommandLine::HelpText() {
            "  --test-scene       the backend's test scene instead of the game\n"
            "  --layout PATH      show one screen layout (\"UI/SettingPopup\") over the lobby\n"
            "                     background, to look at it and try its buttons\n"
+           "  --content-dir DIR  read the game's content from DIR (default: the installed\n"
+           "                     share/catseek/content, else the build tree's)\n"
            "  --help             show this text\n"
            "\n"
            "Keys: H hint, M magic stick, R restart the level, N next level after a win;\n"
