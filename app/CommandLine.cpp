@@ -140,10 +140,11 @@ std::string CommandLine::HelpText() {
            "  --screenshot PATH  save the last frame as a PNG and exit\n"
            "  --frames N         run N frames, then exit (with --screenshot: save frame N)\n"
            "  --seed N           seed the game's randomness, for reproducible runs\n"
-           "  --level N          play level N (default: your current level)\n"
+           "  --level N          play level N (default: your current level); another level\n"
+           "                     is played for a look and leaves your progress alone\n"
            "  --bot              let the bot play the level: it taps every cat through the\n"
-           "                     real touch path, prints what it did, and exits 1 if a cat\n"
-           "                     could not be found\n"
+           "                     real touch path, prints what it did, and exits 1 unless it\n"
+           "                     found every cat and won the level\n"
            "  --wrong-taps N     with --bot: tap empty map N times first\n"
            "  --test-scene       the backend's test scene instead of the game\n"
            "  --layout PATH      show one screen layout (\"UI/SettingPopup\") over the lobby\n"
@@ -153,8 +154,8 @@ std::string CommandLine::HelpText() {
            "  --help             show this text\n"
            "\n"
            "Keys: H hint, M magic stick, R restart the level, N next level after a win;\n"
-           "Escape goes back, F11 toggles full screen, F12 saves a screenshot into the\n"
-           "data folder's screenshots/.\n";
+           "Escape leaves the level (and closes the game), F11 toggles full screen, F12\n"
+           "saves a screenshot into the data folder's screenshots/.\n";
 }
 
 } // namespace game

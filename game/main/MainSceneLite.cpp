@@ -115,13 +115,21 @@ struct MainSceneLiteBuilder {
         auto& top = Bar(ct, "TopBar", 1 - TOP_BAR, 1);
         auto& statusText = Label(top.transform(), 34);
         Bar(ct, "BottomBar", 0, BOTTOM_BAR);
-        auto& panel = Bar(ct, "MessagePanel", 0.4f, 0.6f);
+        auto& panel = Bar(ct, "MessagePanel", 0.36f, 0.64f);
         auto& panelRect = *panel.gameObject().GetComponent<engine::RectTransform>();
         panelRect.anchorMin.x = 0.06f;
         panelRect.anchorMax.x = 0.94f;
+        auto& icon = Rect("Icon", panel.transform(), {0.5f, 1}, {0.5f, 1});
+        icon.pivot = {0.5f, 1};
+        icon.sizeDelta = {230, 230};
+        icon.anchoredPosition = {0, -40};
+        auto& iconImage = icon.gameObject().AddComponent<engine::Image>();
+        iconImage.sprite = LoadSprite("Sprites/UI/app_icon");
+        iconImage.raycastTarget = false;
         auto& messageText = Label(panel.transform(), 52);
         auto& messageRect = *messageText.gameObject().GetComponent<engine::RectTransform>();
-        messageRect.sizeDelta = {-80, -60}; // margins inside the panel
+        messageRect.anchorMax.y = 0.5f;
+        messageRect.sizeDelta = {-80, -20}; // margins inside the panel
         panel.gameObject().SetActive(false);
 
         auto& ui = engine::GameObject::Create("GameplayScreen").AddComponent<GameControllerUI>();
@@ -268,7 +276,7 @@ void MainSceneLite::ExplainMissingMap() {
     if (problem == Problem::NoConfig && catalogue && level > catalogue->LevelCount()) {
         allLevelsWon = true;
         std::snprintf(line, sizeof line,
-                      "You have found every cat so far!\nNew levels are coming soon.");
+                      "You found every cat so far!\nNew levels are coming soon.");
     } else if (problem == Problem::NoPicture) {
         std::snprintf(line, sizeof line, "The picture of level %d could not be loaded.", level);
     } else if (problem == Problem::BrokenTemplate) {
