@@ -11,11 +11,11 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/DataFolderLock.h"
 #include "engine/store/Prefs.h"
+#include "game/store/PlayerStore.h"
 #include "platform/headless/HeadlessApp.h"
+#include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/SdlApp.h"
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -24,14 +24,6 @@
 using namespace engine;
 
 namespace {
-
-std::atomic<HeadlessApp*> runningHeadless{nullptr};
-
-void StopHeadless(int) {
-    if (HeadlessApp* app = runningHeadless.load()) {
-        app->Stop();
-    }
-}
 
 int RunHeadless(Engine& engine, const game::AppOptions& options,
                 const std::filesystem::path& content, const HeadlessApp::FrameBuilder& build) {
@@ -45,12 +37,7 @@ int RunHeadless(Engine& engine, const game::AppOptions& options,
     if (options.bot) {
         return game::LevelPlay::RunBotHeadless(engine, app, {options.wrongTaps, true});
     }
-    runningHeadless = &app;
-    std::signal(SIGINT, StopHeadless);
-    std::signal(SIGTERM, StopHeadless);
-    int code = app.Run(engine, build);
-    runningHeadless = nullptr;
-    return code;
+    return app.Run(engine, build);
 }
 
 // The game: level play on the asked level or the player's current one, with the keyboard
@@ -128,7 +115,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     Log::OpenFile(data / DataFolder::LOG_FILE);
-    Prefs::Use(PrefStore::OpenOrFallBack(data / DataFolder::STORE_FILE));
+    if (std::string refusal = game::PlayerStore::Open(data); !refusal.empty()) {
+        std::fprintf(stderr, "catseek: %s\n", refusal.c_str());
+        Log::SetStderr(false);
+        Log::Error(refusal);
+        return 1;
+    }
+    QuitSignals::Install();
     unsigned seed = options.seed.value_or(static_cast<unsigned>(std::time(nullptr)));
     std::srand(seed);
     std::filesystem::path content = game::ResolveContentDir();
@@ -140,6 +133,7 @@ int main(int argc, char** argv) {
     {
         Engine engine;
         std::vector<Connection> connections;
+        connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(engine));
         if (options.testScene) {
             engine.Scenes().Register(game::TestScene::NAME, game::TestScene::Build);
             engine.Scenes().LoadScene(game::TestScene::NAME);
@@ -155,7 +149,10 @@ int main(int argc, char** argv) {
         code = options.headless ? RunHeadless(engine, options, content, build)
                                 : RunWindow(engine, options, content, data, build);
     }
-    Prefs::Flush();
+    if (!Prefs::FlushAtExit()) {
+        std::fprintf(stderr, "catseek: the last progress could not be saved: %s (see the log)\n",
+                     Prefs::Store().SaveProblem().c_str());
+    }
     Log::Info("catseek: exit " + std::to_string(code));
     Log::CloseFile();
     return code;

@@ -6,8 +6,10 @@
 #include "engine/core/Engine.h"
 #include "engine/device/AppEvents.h"
 #include "engine/input/Input.h"
+#include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/RenderListSignature.h"
 #include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlDisplayLoss.h"
 #include "platform/sdl/SdlFrameClock.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -73,6 +75,7 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Start(const SdlAppOptions& options) {
     } else {
         Log::Error(audio.Error() + "; the game runs without sound");
     }
+    SdlDisplayLoss::Install();
     return app;
 }
 
@@ -156,6 +159,10 @@ int SdlApp::Run(Engine& engine, const FrameBuilder& build) {
             case SdlInput::Action::None:
                 break;
             }
+        }
+        if (QuitSignals::Requested()) {
+            Log::Info("window: asked to quit by a signal");
+            app.RequestQuit();
         }
         if (app.quitRequested()) {
             break;
