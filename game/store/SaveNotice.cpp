@@ -155,18 +155,18 @@ void SaveNotice::Start() {
 void SaveNotice::Update() {
     double now = engine::Time::unscaledTime();
     engine::PrefStore& store = engine::Prefs::Store();
-    if (!store.SaveProblem().empty() && store.PendingChanges() > 0 && now >= nextRetry) {
+    if (store.SaveProblem() != lastProblem) {
+        lastProblem = store.SaveProblem();
+        nextRetry = now + RETRY_SECONDS;
+        if (!lastProblem.empty()) {
+            ShowBanner(lastProblem);
+        }
+    }
+    if (!lastProblem.empty() && store.PendingChanges() > 0 && now >= nextRetry) {
         nextRetry = now + RETRY_SECONDS;
         store.Flush();
     }
-    const std::string& problem = store.SaveProblem();
-    if (problem != lastProblem) {
-        lastProblem = problem;
-        if (!problem.empty()) {
-            ShowBanner(problem);
-        }
-    }
-    if (BannerShown() && (problem.empty() || now >= bannerUntil)) {
+    if (BannerShown() && (store.SaveProblem().empty() || now >= bannerUntil)) {
         banner->SetActive(false);
     }
 }
