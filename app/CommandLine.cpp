@@ -105,6 +105,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
             out.wrongTaps = static_cast<int>(n);
         } else if (arg == "--test-scene") {
             out.testScene = true;
+        } else if (arg == "--layout") {
+            if (!value(out.layout)) {
+                return false;
+            }
+        } else if (arg == "--content-dir") {
+            if (!value(out.contentDir)) {
+                return false;
+            }
         } else {
             error = "unknown option '" + arg + "' (try --help)";
             return false;
@@ -138,6 +146,10 @@ std::string CommandLine::HelpText() {
            "                     could not be found\n"
            "  --wrong-taps N     with --bot: tap empty map N times first\n"
            "  --test-scene       the backend's test scene instead of the game\n"
+           "  --layout PATH      show one screen layout (\"UI/SettingPopup\") over the lobby\n"
+           "                     background, to look at it and try its buttons\n"
+           "  --content-dir DIR  read the game's content from DIR (default: the installed\n"
+           "                     share/catseek/content, else the build tree's)\n"
            "  --help             show this text\n"
            "\n"
            "Keys: H hint, M magic stick, R restart the level, N next level after a win;\n"
