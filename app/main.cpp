@@ -1,5 +1,6 @@
 #include "app/AppPaths.h"
 #include "app/CommandLine.h"
+#include "app/DriverHooks.h"
 #include "app/LevelPlay.h"
 #include "app/TestScene.h"
 #include "app/WindowBot.h"
@@ -81,6 +82,7 @@ int RunWindow(Engine& engine, const game::AppOptions& options, const std::filesy
     sdl.screenshotDir = data / "screenshots";
     sdl.screenshotPath = options.screenshot;
     sdl.frames = options.frames;
+    sdl.dumpTree = [data] { game::DumpUiTree(data); };
     std::optional<game::WindowBot> bot;
     if (options.bot) {
         bot.emplace(game::LevelBot::Options{options.wrongTaps, true});
@@ -137,7 +139,11 @@ int main(int argc, char** argv) {
               content.string() + ", random seed " + std::to_string(seed));
 
     int code = 0;
-    {
+    if (!options.script.empty() || options.monkeySeconds) {
+        code = game::RunDriver(options, data, content, [&options](Engine& e, auto& connections) {
+            return PrepareGame(e, options, connections);
+        });
+    } else {
         Engine engine;
         std::vector<Connection> connections;
         if (options.testScene) {
