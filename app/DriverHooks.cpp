@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/RenderListBuilder.h"
 #include "game/driver/Driver.h"
+#include "game/driver/Script.h"
 #include "game/driver/UiTree.h"
 #include "platform/headless/OffscreenTarget.h"
 #include "platform/sdl/SdlTextCache.h"
@@ -47,6 +48,17 @@ int RunDriver(const AppOptions& options, const std::filesystem::path& data,
         return Driver::RunMonkey(setup, {*options.monkeySeconds, options.seed.value_or(1)});
     }
     return Driver::RunScript(options.script, setup, data);
+}
+
+bool ScriptReadable(const AppOptions& options) {
+    if (options.script.empty()) {
+        return true;
+    }
+    auto script = Script::Load(options.script);
+    if (!script) {
+        std::printf("%s\n", script.Error().c_str());
+    }
+    return script.Ok();
 }
 
 void DumpUiTree(const std::filesystem::path& data) {

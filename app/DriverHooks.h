@@ -20,6 +20,10 @@ int RunDriver(const AppOptions& options, const std::filesystem::path& data,
               const std::filesystem::path& content,
               std::function<bool(engine::Engine&, std::vector<engine::Connection>&)> start);
 
+// Reads the script of --script and prints why it is refused; false for a bad script, which the
+// app refuses before it touches the data folder.
+bool ScriptReadable(const AppOptions& options);
+
 // F10 in the window: the UI tree of the current frame as JSON into the data folder's dumps/.
 void DumpUiTree(const std::filesystem::path& data);
 

@@ -114,6 +114,9 @@ int main(int argc, char** argv) {
         std::fputs(game::CommandLine::HelpText().c_str(), stdout);
         return 0;
     }
+    if (!game::ScriptReadable(options)) {
+        return 1;
+    }
     std::string message;
     if (!options.headless && !SdlApp::DisplayAvailable(message)) {
         std::fprintf(stderr, "%s\n", message.c_str());

@@ -27,11 +27,22 @@ DriverSession::DriverSession(SessionSetup s) : setup(std::move(s)) {
     auto owned = std::make_unique<DriverClock>(setup.clockStart);
     clock = owned.get();
     engine::DeviceClock::Install(std::move(owned));
+    // Background loads log from their threads.
+    sinkId = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
+        std::lock_guard lock(logMutex);
+        logLines.push_back(std::string(engine::Log::LevelName(level)) + ": " + std::string(text));
+    });
 }
 
 DriverSession::~DriverSession() {
     Quit();
+    engine::Log::RemoveSink(sinkId);
     engine::DeviceClock::Install(nullptr);
+}
+
+std::vector<std::string> DriverSession::LogLines() const {
+    std::lock_guard lock(logMutex);
+    return logLines;
 }
 
 bool DriverSession::Start() {

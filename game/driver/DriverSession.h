@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,9 @@ public:
     // Called after a quit, with the store closed and before it opens again (the monkey checks
     // the store file here). Gets the store's path.
     std::function<void(const std::filesystem::path&)> onStoreClosed;
+    // Every line logged since the session was made ("level: text"), across restarts.
+    std::vector<std::string> LogLines() const;
+
     // Called after every frame (the monkey checks its invariants here).
     std::function<void()> onStep;
     // Called when the game quit by itself and was started again.
@@ -91,6 +95,9 @@ private:
     int starts = 0;
     std::string error;
     std::int64_t lastFrameNanos = 0;
+    int sinkId = -1;
+    mutable std::mutex logMutex;
+    std::vector<std::string> logLines;
 };
 
 } // namespace game

@@ -339,7 +339,8 @@ std::vector<ScriptCommand> MakeTable() {
          }},
         {"expect-hidden", "expect-hidden NAME", 1, 1, false, none,
          [](ScriptRunner& r, const Args& a) -> CommandFailure {
-             if (const UiEntry* e = r.Tree().FirstVisible(a[0])) {
+             UiTree tree = r.Tree();
+             if (const UiEntry* e = tree.FirstVisible(a[0])) {
                  return a[0] + " expected hidden, found " + e->path + " visible";
              }
              return std::nullopt;

@@ -30,16 +30,9 @@ std::string Describe(const UiEntry& e) {
 } // namespace
 
 ScriptRunner::ScriptRunner(DriverSession& s, std::filesystem::path dir, std::FILE* o)
-    : session(s), outputDir(std::move(dir)), out(o) {
-    sinkId = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
-        std::lock_guard lock(logMutex);
-        logLines.push_back(std::string(engine::Log::LevelName(level)) + ": " + std::string(text));
-    });
-}
+    : session(s), outputDir(std::move(dir)), out(o) {}
 
-ScriptRunner::~ScriptRunner() {
-    engine::Log::RemoveSink(sinkId);
-}
+ScriptRunner::~ScriptRunner() = default;
 
 int ScriptRunner::Run(const Script& script) {
     if (!session.Running() && !session.Start()) {
@@ -130,7 +123,7 @@ void ScriptRunner::Pinch(float factor) {
 
 CommandFailure ScriptRunner::ExpectLog(const std::string& pattern) {
     auto re = Pattern::Compile(pattern);
-    std::lock_guard lock(logMutex);
+    std::vector<std::string> logLines = session.LogLines();
     for (std::size_t i = logCursor; i < logLines.size(); ++i) {
         if (re->Search(logLines[i])) {
             logCursor = i + 1;

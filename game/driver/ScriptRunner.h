@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -57,9 +56,6 @@ private:
     std::FILE* out;
     int currentLine = 0;
     std::map<std::string, std::string> taken;
-    int sinkId = -1;
-    mutable std::mutex logMutex;
-    std::vector<std::string> logLines;
     std::size_t logCursor = 0;
 };
 
