@@ -105,6 +105,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
             out.wrongTaps = static_cast<int>(n);
         } else if (arg == "--test-scene") {
             out.testScene = true;
+        } else if (arg == "--layout") {
+            if (!value(out.layout)) {
+                return false;
+            }
+        } else if (arg == "--content-dir") {
+            if (!value(out.contentDir)) {
+                return false;
+            }
         } else if (arg == "--script") {
             if (!value(out.script)) {
                 return false;
@@ -130,9 +138,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
         return false;
     }
     if ((!out.script.empty() || out.monkeySeconds) &&
-        (out.bot || out.testScene || (!out.script.empty() && out.monkeySeconds))) {
-        error = "--script and --monkey drive the game alone (not with each other, --bot or "
-                "--test-scene)";
+        (out.bot || out.testScene || !out.layout.empty() ||
+         (!out.script.empty() && out.monkeySeconds))) {
+        error = "--script and --monkey drive the game alone (not with each other, --bot, "
+                "--test-scene or --layout)";
         return false;
     }
     if (!out.screenshot.empty() && out.frames == 0) {
@@ -159,6 +168,10 @@ std::string CommandLine::HelpText() {
            "                     could not be found\n"
            "  --wrong-taps N     with --bot: tap empty map N times first\n"
            "  --test-scene       the backend's test scene instead of the game\n"
+           "  --layout PATH      show one screen layout (\"UI/SettingPopup\") over the lobby\n"
+           "                     background, to look at it and try its buttons\n"
+           "  --content-dir DIR  read the game's content from DIR (default: the installed\n"
+           "                     share/catseek/content, else the build tree's)\n"
            "  --script FILE      run the game headless under a script of commands (see the\n"
            "                     README); exit 0 when every expectation held, else 1\n"
            "  --monkey SECONDS   play headless at random for SECONDS of game time (with\n"

@@ -12,6 +12,7 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/DataFolderLock.h"
 #include "engine/store/Prefs.h"
+#include "game/LayoutPreview.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/sdl/SdlApp.h"
 
@@ -122,6 +123,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return 2;
     }
+    // Content first: a missing or incomplete content folder stops the game before anything
+    // stored is opened.
+    game::ContentSearch contentSearch = game::FindContentDir(options.contentDir);
+    if (!contentSearch.Found()) {
+        std::fprintf(stderr, "catseek: %s\n", contentSearch.Explain().c_str());
+        return 1;
+    }
+    const std::filesystem::path& content = contentSearch.dir;
     std::filesystem::path data = DataFolder::Resolve(options.dataDir);
     if (!DataFolder::Ensure(data, error)) {
         std::fprintf(stderr, "catseek: %s\n", error.c_str());
@@ -133,13 +142,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     Log::OpenFile(data / DataFolder::LOG_FILE);
-    Prefs::Use(PrefStore::OpenOrFallBack(data / DataFolder::STORE_FILE));
     unsigned seed = options.seed.value_or(static_cast<unsigned>(std::time(nullptr)));
     std::srand(seed);
-    std::filesystem::path content = game::ResolveContentDir();
+    // The first line says which build and which content run, for players with two installs.
+    Log::Info("catseek " CATSEEK_VERSION ": content " + content.string() + ", data " +
+              data.string() + ", random seed " + std::to_string(seed));
+    Prefs::Use(PrefStore::OpenOrFallBack(data / DataFolder::STORE_FILE));
     Resources::SetRoot(content);
-    Log::Info("catseek " CATSEEK_VERSION ": data " + data.string() + ", content " +
-              content.string() + ", random seed " + std::to_string(seed));
 
     int code = 0;
     if (!options.script.empty() || options.monkeySeconds) {
@@ -149,7 +158,9 @@ int main(int argc, char** argv) {
     } else {
         Engine engine;
         std::vector<Connection> connections;
-        if (options.testScene) {
+        if (!options.layout.empty()) {
+            game::LayoutPreview::Show(engine, options.layout);
+        } else if (options.testScene) {
             engine.Scenes().Register(game::TestScene::NAME, game::TestScene::Build);
             engine.Scenes().LoadScene(game::TestScene::NAME);
         } else if (!PrepareGame(engine, options, connections)) {
