@@ -7,6 +7,7 @@
 #include "engine/device/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/space/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -121,8 +122,10 @@ private:
             const engine::UiNode& node = it->second;
             e.hasRect = true;
             e.rect = engine::NodeScreenBounds(node);
-            e.interactable =
-                node.interactable && node.blocksRaycasts && UiTree::HandlerOf(&object) != nullptr;
+            engine::Component* handler = UiTree::HandlerOf(&object);
+            auto* button = dynamic_cast<engine::Button*>(handler);
+            e.interactable = node.interactable && node.blocksRaycasts && handler &&
+                             (!button || button->IsInteractable());
             auto* g = object.GetComponent<engine::Graphic>();
             return g && GraphicDrawn(*g, node) && OnScreen(e.rect, &node);
         }
