@@ -40,7 +40,7 @@ std::size_t crashLength = 0;
 
 void PrintCrash() {
     if (crashLength > 0) {
-        ssize_t ignored = write(STDOUT_FILENO, crashText, crashLength);
+        ssize_t ignored = write(STDERR_FILENO, crashText, crashLength);
         (void)ignored;
     }
 }
@@ -51,13 +51,20 @@ void OnFatalSignal(int signal) {
     std::raise(signal);
 }
 
+// The signals whose crash the monkey reports itself. Under the sanitizers, which report memory
+// faults and undefined behaviour and then call the death callback, only an abort is left.
+std::vector<int> WatchedSignals() {
+    if (__sanitizer_set_death_callback) {
+        return {SIGABRT};
+    }
+    return {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS};
+}
+
 void WatchForCrashes() {
     if (__sanitizer_set_death_callback) {
-        // The sanitizers report the crash themselves and then call this.
         __sanitizer_set_death_callback(PrintCrash);
-        return;
     }
-    for (int s : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) {
+    for (int s : WatchedSignals()) {
         std::signal(s, OnFatalSignal);
     }
 }
@@ -66,9 +73,8 @@ void StopWatching() {
     crashLength = 0;
     if (__sanitizer_set_death_callback) {
         __sanitizer_set_death_callback(nullptr);
-        return;
     }
-    for (int s : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) {
+    for (int s : WatchedSignals()) {
         std::signal(s, SIG_DFL);
     }
 }

@@ -97,6 +97,13 @@ TEST_F(MonkeyTest, AFailureMidRunPrintsTheSeedAndTheLastActions) {
     EXPECT_NE(output.find(" s  tap Canvas/"), std::string::npos) << output;
 }
 
+TEST_F(MonkeyTest, ACrashPrintsTheSeedAndTheLastActions) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CountingButton::onClick = [] { std::abort(); };
+    EXPECT_DEATH(RunMonkey(120, 5),
+                 "monkey: seed 5: CRASH; the last [0-9]+ actions:(.|\n)* s  tap Canvas/");
+}
+
 TEST(StoreCheck, IntegrityOfAGoodStoreAndOfADamagedFile) {
     auto dir = std::filesystem::temp_directory_path() / "catseek-storecheck";
     std::filesystem::remove_all(dir);
