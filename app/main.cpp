@@ -13,6 +13,7 @@
 #include "engine/store/DataFolderLock.h"
 #include "engine/store/Prefs.h"
 #include "game/LayoutPreview.h"
+#include "kit/utils/KitRandom.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/sdl/SdlApp.h"
 
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
     }
     Log::OpenFile(data / DataFolder::LOG_FILE);
     unsigned seed = options.seed.value_or(static_cast<unsigned>(std::time(nullptr)));
-    std::srand(seed);
+    kit::KitRandom::Seed(seed);
     // The first line says which build and which content run, for players with two installs.
     Log::Info("catseek " CATSEEK_VERSION ": content " + content.string() + ", data " +
               data.string() + ", random seed " + std::to_string(seed));

@@ -5,12 +5,15 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/device/AppEvents.h"
+#include "engine/device/HeadlessVibrationDevice.h"
+#include "engine/device/Vibration.h"
 #include "engine/input/Input.h"
 #include "platform/sdl/RenderListSignature.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlFrameClock.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlRumbleDevice.h"
 #include "platform/sdl/SdlScreenshot.h"
 #include "platform/sdl/SdlTextCache.h"
 
@@ -73,6 +76,7 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Start(const SdlAppOptions& options) {
     } else {
         Log::Error(audio.Error() + "; the game runs without sound");
     }
+    Engine::Current().System<Vibration>().SetDevice(std::make_unique<SdlRumbleDevice>());
     return app;
 }
 
@@ -83,6 +87,10 @@ SdlApp::~SdlApp() {
         if (&system.Device() == static_cast<AudioDevice*>(audio)) {
             system.SetDevice(std::make_unique<HeadlessAudioDevice>());
         }
+    }
+    if (Engine::TryCurrent()) {
+        Engine::Current().System<Vibration>().SetDevice(
+            std::make_unique<HeadlessVibrationDevice>());
     }
     renderer.reset();
     window.reset();
