@@ -1,5 +1,6 @@
 #include "app/AppPaths.h"
 #include "app/CommandLine.h"
+#include "app/DriverHooks.h"
 #include "app/LevelPlay.h"
 #include "app/TestScene.h"
 #include "app/WindowBot.h"
@@ -70,6 +71,7 @@ int RunWindow(Engine& engine, const game::AppOptions& options, const std::filesy
     sdl.screenshotDir = data / "screenshots";
     sdl.screenshotPath = options.screenshot;
     sdl.frames = options.frames;
+    sdl.dumpTree = [data] { game::DumpUiTree(data); };
     std::optional<game::WindowBot> bot;
     if (options.bot) {
         bot.emplace(game::LevelBot::Options{options.wrongTaps, true});
@@ -100,6 +102,9 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(game::CommandLine::HelpText().c_str(), stdout);
         return 0;
+    }
+    if (!game::ScriptReadable(options)) {
+        return 1;
     }
     std::string message;
     if (!options.headless && !SdlApp::DisplayAvailable(message)) {
@@ -140,7 +145,11 @@ int main(int argc, char** argv) {
     Resources::SetRoot(content);
 
     int code = 0;
-    {
+    if (!options.script.empty() || options.monkeySeconds) {
+        code = game::RunDriver(options, data, content, [&options](Engine& e, auto& connections) {
+            return PrepareGame(e, options, connections);
+        });
+    } else {
         Engine engine;
         std::vector<Connection> connections;
         connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(engine));

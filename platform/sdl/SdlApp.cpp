@@ -142,6 +142,11 @@ int SdlApp::Run(Engine& engine, const FrameBuilder& build) {
             case SdlInput::Action::Screenshot:
                 shotRequested = true;
                 break;
+            case SdlInput::Action::DumpTree:
+                if (options.dumpTree) {
+                    options.dumpTree();
+                }
+                break;
             case SdlInput::Action::Resized:
                 if (window->UpdateScreen()) {
                     Log::Info("window: drawable " + std::to_string(window->drawableWidth()) + "x" +
