@@ -458,3 +458,39 @@ TEST_F(GameControllerTest, AMapPictureThatCouldNotLoadIsReportedAsSuch) {
     PlayLevel(1);
     EXPECT_EQ(controller->GetLoadProblem(), game::GameController::LoadProblem::None);
 }
+
+// The player's side of one movement threshold: a short drag on empty map is a wrong tap, a
+// longer one pans the camera and costs nothing, at any pixel density.
+TEST_F(GameControllerTest, ADragThatPansCostsNoHeart) {
+    struct Case {
+        float points;
+        bool pans;
+    };
+    for (float density : {1.0f, 2.0f}) {
+        engine::Screen::SetDpiScale(density);
+        for (Case c : {Case{5, false}, Case{12, true}}) {
+            SCOPED_TRACE(std::to_string(c.points) + " points at density " +
+                         std::to_string(density));
+            PlayLevel(1);
+            camera->orthographicSize = controller->GetCameraZoomSize().x;
+            controller->CalculateCameraBounds(-1);
+            app.Advance(1.5); // past any earlier mark's cooldown
+            engine::Vec3 before = camera->transform().position();
+            int hearts = controller->CurrentHeart();
+            engine::Vec2 from = ScreenOf(Empty());
+            auto& input = engine::Input::Current();
+            input.FeedTouch(0, from, engine::TouchPhase::Began);
+            app.Step();
+            for (float moved = 1; moved <= c.points * density; ++moved) {
+                input.FeedTouch(0, from + engine::Vec2{0, moved}, engine::TouchPhase::Moved);
+                app.Step();
+            }
+            input.FeedTouch(0, from + engine::Vec2{0, c.points * density},
+                            engine::TouchPhase::Ended);
+            app.StepFrames(2);
+            EXPECT_EQ(controller->CurrentHeart(), c.pans ? hearts : hearts - 1);
+            EXPECT_EQ(camera->transform().position() != before, c.pans);
+        }
+    }
+    engine::Screen::SetDpiScale(1);
+}
