@@ -1,5 +1,6 @@
 #include "ContentJobs.h"
 
+#include "AdCreatives.h"
 #include "CatPainter.h"
 #include "IconPainter.h"
 #include "LevelBuilder.h"
@@ -115,6 +116,8 @@ std::vector<Job> AllJobs(const std::filesystem::path& cataloguePath) {
     AddIconJobs(jobs, catalogue);
     AddUiJobs(jobs);
     AddSoundJobs(jobs);
+    jobs.push_back({AD_CREATIVES_LIST, "ads1" + AdCreativesDescription(), AdCreativeOutputs(), 1,
+                    BuildAdCreatives});
     return jobs;
 }
 
