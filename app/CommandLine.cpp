@@ -115,6 +115,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
             }
         } else if (arg == "--test-scene") {
             out.testScene = true;
+        } else if (arg == "--layout") {
+            if (!value(out.layout)) {
+                return false;
+            }
         } else {
             error = "unknown option '" + arg + "' (try --help)";
             return false;
@@ -150,6 +154,8 @@ std::string CommandLine::HelpText() {
            "  --test-scene       the backend's test scene instead of the game\n"
            "  --ads MODE         how the house adverts behave: default, no-fill, always-fill,\n"
            "                     slow, flaky or stuck (shows that never open)\n"
+           "  --layout PATH      show one screen layout (\"UI/SettingPopup\") over the lobby\n"
+           "                     background, to look at it and try its buttons\n"
            "  --help             show this text\n"
            "\n"
            "Keys: H hint, M magic stick, R restart the level, N next level after a win;\n"

@@ -11,6 +11,7 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/DataFolderLock.h"
 #include "engine/store/Prefs.h"
+#include "game/LayoutPreview.h"
 #include "game/entry/Adverts.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/sdl/SdlApp.h"
@@ -145,7 +146,9 @@ int main(int argc, char** argv) {
     {
         Engine engine;
         std::vector<Connection> connections;
-        if (options.testScene) {
+        if (!options.layout.empty()) {
+            game::LayoutPreview::Show(engine, options.layout);
+        } else if (options.testScene) {
             engine.Scenes().Register(game::TestScene::NAME, game::TestScene::Build);
             engine.Scenes().LoadScene(game::TestScene::NAME);
         } else if (!PrepareGame(engine, options, connections)) {
