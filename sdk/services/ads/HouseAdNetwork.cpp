@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace sdk {
 
@@ -149,20 +150,31 @@ void HouseAdNetwork::BeginLoad(Unit& unit) {
 }
 
 bool HouseAdNetwork::PickCreative(Unit& unit) {
-    std::vector<int> usable;
-    for (std::size_t i = 0; i < creatives.size(); ++i) {
-        if (!unusable[i]) {
-            usable.push_back(static_cast<int>(i));
+    for (;;) {
+        std::vector<int> usable;
+        for (std::size_t i = 0; i < creatives.size(); ++i) {
+            if (!unusable[i]) {
+                usable.push_back(static_cast<int>(i));
+            }
         }
+        if (usable.empty()) {
+            unit.creative = -1;
+            return false;
+        }
+        int pick = usable[std::min(usable.size() - 1, std::size_t(Random() * usable.size()))];
+        const HouseAdCreative& c = creatives[pick];
+        auto file = engine::Resources::FileOf(c.picture, ".png");
+        if (!file || !std::filesystem::exists(file.Value())) {
+            engine::Log::Error("house ads: creative '" + c.id + "' skipped, its picture " +
+                               c.picture + " is missing");
+            unusable[pick] = true;
+            continue;
+        }
+        unit.creative = pick;
+        // Decoded on a worker thread while the load waits, so a show never decodes.
+        unit.picture = engine::Resources::LoadAsync<engine::Texture>(c.picture);
+        return true;
     }
-    if (usable.empty()) {
-        unit.creative = -1;
-        return false;
-    }
-    unit.creative = usable[std::min(usable.size() - 1, std::size_t(Random() * usable.size()))];
-    // Decoded on a worker thread while the load waits, so a show never decodes.
-    unit.picture = engine::Resources::LoadAsync<engine::Texture>(creatives[unit.creative].picture);
-    return true;
 }
 
 bool HouseAdNetwork::AdvanceLoad(Unit& unit, double dt, std::string& error) {
@@ -171,7 +183,7 @@ bool HouseAdNetwork::AdvanceLoad(Unit& unit, double dt, std::string& error) {
         return false;
     }
     if (!unit.fills || unit.creative < 0) {
-        error = "no fill";
+        error = unit.fills ? "no fill (no creative left)" : "no fill";
         unit.state = UnitState::Idle;
         return true;
     }

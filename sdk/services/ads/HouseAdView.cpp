@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -20,13 +21,6 @@ namespace sdk {
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
-
-void HouseAdButton::OnPointerClick(const engine::PointerEventData&) {
-    if (onClick) {
-        auto action = onClick; // the handler may replace itself
-        action();
-    }
-}
 
 namespace {
 
@@ -81,10 +75,15 @@ struct HouseAdViewBuilder {
         text.alignH = align;
         return text;
     }
-    static HouseAdButton& Button(engine::RectTransform& rect, const std::string& sprite) {
-        auto& image = Paint(rect, {1, 1, 1, 1}, true);
-        image.sprite = UiSprite(sprite);
-        return rect.gameObject().AddComponent<HouseAdButton>();
+    static void OnClick(HouseAdView& view, engine::GameObject& object,
+                        std::function<void()> action) {
+        auto& button = object.AddComponent<engine::Button>();
+        view.clicks.push_back(button.clicked.Subscribe(std::move(action)));
+    }
+    static void Button(HouseAdView& view, engine::RectTransform& rect, const std::string& sprite,
+                       std::function<void()> action) {
+        Paint(rect, {1, 1, 1, 1}, true).sprite = UiSprite(sprite);
+        OnClick(view, rect.gameObject(), std::move(action));
     }
     static void Badge(engine::Transform& parent, Vec2 anchor, Vec2 position) {
         auto& badge = Node("AdBadge", parent, anchor, position, {86, 50});
@@ -106,13 +105,13 @@ struct HouseAdViewBuilder {
             &Label(Node("Headline", c, {0.5f, 1}, {0, -1110}, {880, 170}).transform(), 56, INK);
         auto& cta = Node("HouseAdCta", c, {0.5f, 0}, {0, 130}, {640, 150});
         view.cta = &Label(cta.transform(), 56, {1, 1, 1, 1});
-        Button(cta, "Sprites/UI/button_green").onClick = [&view] {
+        Button(view, cta, "Sprites/UI/button_green", [&view] {
             if (view.showing && view.showing->onClick) {
                 view.showing->onClick();
             }
-        };
+        });
         auto& close = Node("HouseAdClose", c, {1, 1}, {-20, -20}, {110, 110});
-        Button(close, "Sprites/UI/btn_close").onClick = [&view] { view.OnCloseTapped(); };
+        Button(view, close, "Sprites/UI/btn_close", [&view] { view.OnCloseTapped(); });
         view.closeButton = &close.gameObject();
         auto& chip = Node("Countdown", c, {0.5f, 1}, {0, 70}, {560, 90});
         Paint(chip, {0.1f, 0.09f, 0.14f, 0.9f});
@@ -131,11 +130,11 @@ struct HouseAdViewBuilder {
         auto& keep =
             Node("HouseAdKeepWatching", panel.transform(), {0.5f, 0}, {-200, 120}, {380, 130});
         Label(keep.transform(), 40, {1, 1, 1, 1}).text = "Keep watching";
-        Button(keep, "Sprites/UI/button_green").onClick = [&view] { view.KeepWatching(); };
+        Button(view, keep, "Sprites/UI/button_green", [&view] { view.KeepWatching(); });
         auto& quit =
             Node("HouseAdConfirmClose", panel.transform(), {0.5f, 0}, {200, 120}, {380, 130});
         Label(quit.transform(), 40, {1, 1, 1, 1}).text = "Close";
-        Button(quit, "Sprites/UI/button_grey").onClick = [&view] { view.Finish(); };
+        Button(view, quit, "Sprites/UI/button_grey", [&view] { view.Finish(); });
         dim.gameObject().SetActive(false);
         view.confirm = &dim.gameObject();
     }
@@ -148,11 +147,12 @@ struct HouseAdViewBuilder {
         strip.pivot = {0.5f, 0};
         strip.sizeDelta = {0, HouseAdView::BANNER_HEIGHT};
         Paint(strip, {0.13f, 0.15f, 0.24f, 1}, true);
-        strip.gameObject().AddComponent<HouseAdButton>().onClick = [&view] {
+        OnClick(view, strip.gameObject(), [&view] {
             if (view.bannerClick) {
-                view.bannerClick();
+                auto action = view.bannerClick; // the handler may replace itself
+                action();
             }
-        };
+        });
         engine::Transform& s = strip.transform();
         view.bannerPicture =
             &Paint(Node("Picture", s, {0, 0.5f}, {95, 0}, {140, 140}), {1, 1, 1, 1});

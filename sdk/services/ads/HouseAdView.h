@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Tracked.h"
-#include "engine/ui/EventSystem.h"
 #include "sdk/services/ads/HouseAdCreatives.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Canvas;
@@ -18,16 +19,6 @@ class Text;
 } // namespace engine
 
 namespace sdk {
-
-// A tappable element of an advert card.
-class HouseAdButton : public engine::Component, public engine::PointerHandler {
-public:
-    std::function<void()> onClick;
-    void OnPointerClick(const engine::PointerEventData&) override;
-
-protected:
-    bool WantsUpdate() const override { return false; }
-};
 
 enum class HouseAdKind { Interstitial, Rewarded, AppOpen };
 
@@ -91,6 +82,7 @@ private:
     bool askedToClose = false;
     int shownSecondsLeft = -1;
     std::function<void()> bannerClick;
+    std::vector<engine::Connection> clicks;
 
     engine::Ref<engine::Canvas> canvas;
     engine::Ref<engine::GameObject> fullScreen, closeButton, confirm, countdown, banner;
