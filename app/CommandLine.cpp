@@ -105,6 +105,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
             out.wrongTaps = static_cast<int>(n);
         } else if (arg == "--test-scene") {
             out.testScene = true;
+        } else if (arg == "--export-save" || arg == "--import-save") {
+            std::string& file = arg == "--export-save" ? out.exportSave : out.importSave;
+            if (!value(file)) {
+                return false;
+            }
+            if (file.empty()) {
+                error = arg + " needs a file";
+                return false;
+            }
         } else {
             error = "unknown option '" + arg + "' (try --help)";
             return false;
@@ -112,6 +121,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
     }
     if (out.bot && out.testScene) {
         error = "--bot plays a level; it does not go with --test-scene";
+        return false;
+    }
+    if (!out.exportSave.empty() && !out.importSave.empty()) {
+        error = "--export-save and --import-save go one at a time";
         return false;
     }
     if (!out.screenshot.empty() && out.frames == 0) {
@@ -138,6 +151,9 @@ std::string CommandLine::HelpText() {
            "                     could not be found\n"
            "  --wrong-taps N     with --bot: tap empty map N times first\n"
            "  --test-scene       the backend's test scene instead of the game\n"
+           "  --export-save FILE write all your progress and settings to FILE and exit\n"
+           "  --import-save FILE replace your progress and settings with FILE's and exit\n"
+           "                     (the file is checked whole first; a bad one changes nothing)\n"
            "  --help             show this text\n"
            "\n"
            "Keys: H hint, M magic stick, R restart the level, N next level after a win;\n"

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -45,6 +46,9 @@ public:
     int GetInt(std::string_view key, int fallback = 0) const;
     double GetFloat(std::string_view key, double fallback = 0) const;
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+
+    // Every key that holds a value, flushed or not, in key order (for backups of the store).
+    std::vector<std::string> Keys() const;
 
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, double value);

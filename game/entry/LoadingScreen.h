@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Tracked.h"
+#include "engine/routine/Routine.h"
+
+#include <string>
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+class Transform;
+} // namespace engine
+
+namespace game {
+
+// The loading screen: the generated picture, a filling progress bar with its percentage, and a
+// line for a message when the game cannot start. Its canvas draws above every scene's UI.
+class LoadingScreen : public engine::Component {
+public:
+    static constexpr const char* PICTURE = "Sprites/UI/loading_bg";
+    static constexpr int SORTING_ORDER = 1000;
+
+    // Builds the screen under `parent` (a root of the active scene when null).
+    static LoadingScreen& Create(engine::Transform* parent);
+
+    engine::Ref<engine::Image> background;
+    engine::Ref<engine::Image> fill;
+    engine::Ref<engine::Text> progressText;
+    engine::Ref<engine::Text> messageText;
+
+    void ShowError(const std::string& message);
+
+protected:
+    void Start() override;
+    bool WantsUpdate() const override { return false; }
+
+private:
+    // The picture decodes on a worker thread; until it is there the screen shows its colour.
+    engine::Routine LoadPicture();
+};
+
+} // namespace game
