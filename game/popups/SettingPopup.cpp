@@ -105,7 +105,7 @@ void SettingPopup::Start() {
         look->SetToggle(kit::KitSetting::CanVibrate());
     }
     if (txt_version) {
-        txt_version->text = "Version " + VersionText(AppInfo::versionName, AppInfo::versionCode);
+        txt_version->text = VersionText(AppInfo::versionName, AppInfo::versionCode);
     }
 }
 
