@@ -114,6 +114,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
                 error = arg + " needs a file";
                 return false;
             }
+        } else if (arg == "--layout") {
+            if (!value(out.layout)) {
+                return false;
+            }
+        } else if (arg == "--content-dir") {
+            if (!value(out.contentDir)) {
+                return false;
+            }
         } else {
             error = "unknown option '" + arg + "' (try --help)";
             return false;
@@ -154,6 +162,10 @@ std::string CommandLine::HelpText() {
            "  --export-save FILE write all your progress and settings to FILE and exit\n"
            "  --import-save FILE replace your progress and settings with FILE's and exit\n"
            "                     (the file is checked whole first; a bad one changes nothing)\n"
+           "  --layout PATH      show one screen layout (\"UI/SettingPopup\") over the lobby\n"
+           "                     background, to look at it and try its buttons\n"
+           "  --content-dir DIR  read the game's content from DIR (default: the installed\n"
+           "                     share/catseek/content, else the build tree's)\n"
            "  --help             show this text\n"
            "\n"
            "Keys: H hint, M magic stick, R restart the level, N next level after a win;\n"

@@ -22,6 +22,8 @@ struct AppOptions {
     bool testScene = false;   // the backend's test scene instead of the game
     std::string exportSave;   // write every stored value to this file and exit
     std::string importSave;   // replace the stored values with this file's and exit
+    std::string layout;       // show this UI layout ("UI/SettingPopup") instead of the game
+    std::string contentDir;   // read the content from here (default: found by the game)
 };
 
 class CommandLine {

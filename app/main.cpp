@@ -13,6 +13,7 @@
 #include "engine/store/Prefs.h"
 #include "game/AppInfo.h"
 #include "game/GameScenes.h"
+#include "game/LayoutPreview.h"
 #include "game/entry/SaveFile.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/sdl/SdlApp.h"
@@ -156,6 +157,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return 2;
     }
+    // Content first: a missing or incomplete content folder stops the game before anything
+    // stored is opened.
+    game::ContentSearch contentSearch = game::FindContentDir(options.contentDir);
+    if (!contentSearch.Found()) {
+        std::fprintf(stderr, "catseek: %s\n", contentSearch.Explain().c_str());
+        return 1;
+    }
+    const std::filesystem::path& content = contentSearch.dir;
     std::filesystem::path data = DataFolder::Resolve(options.dataDir);
     if (!DataFolder::Ensure(data, error)) {
         std::fprintf(stderr, "catseek: %s\n", error.c_str());
@@ -172,22 +181,24 @@ int main(int argc, char** argv) {
         Log::CloseFile();
         return code;
     }
-    Prefs::Use(PrefStore::OpenOrFallBack(data / DataFolder::STORE_FILE));
     unsigned seed = options.seed.value_or(static_cast<unsigned>(std::time(nullptr)));
     std::srand(seed);
-    std::filesystem::path content = game::ResolveContentDir();
+    // The first line says which build and which content run, for players with two installs.
+    Log::Info("catseek " CATSEEK_VERSION ": content " + content.string() + ", data " +
+              data.string() + ", random seed " + std::to_string(seed));
+    Prefs::Use(PrefStore::OpenOrFallBack(data / DataFolder::STORE_FILE));
     Resources::SetRoot(content);
     game::AppInfo::versionName = CATSEEK_VERSION;
     game::AppInfo::versionCode = CATSEEK_VERSION_CODE;
     game::AppInfo::LoadSettings();
-    Log::Info("catseek " CATSEEK_VERSION ": data " + data.string() + ", content " +
-              content.string() + ", random seed " + std::to_string(seed));
 
     int code = 0;
     {
         Engine engine;
         std::vector<Connection> connections;
-        if (options.testScene) {
+        if (!options.layout.empty()) {
+            game::LayoutPreview::Show(engine, options.layout);
+        } else if (options.testScene) {
             engine.Scenes().Register(game::TestScene::NAME, game::TestScene::Build);
             engine.Scenes().LoadScene(game::TestScene::NAME);
         } else if (!PrepareGame(engine, options, connections)) {

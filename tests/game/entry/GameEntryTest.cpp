@@ -87,6 +87,9 @@ TEST_F(EntryFixture, BrokenCatalogueSaysSoAndChangesNoRecord) {
 
     testsupport::TempContent content;
     content.Write("CollectionItemConfig.json", "{\"collection\": [ broken");
+    // The screen's pictures are there; only the catalogue is broken.
+    std::filesystem::create_directory_symlink(
+        std::filesystem::path(CATSEEK_CONTENT_DIR) / "Sprites", content.Dir() / "Sprites");
     testsupport::CapturedLog log;
     StartRun();
     app->Advance(11);
