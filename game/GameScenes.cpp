@@ -21,10 +21,11 @@ void BuildEntryScene(engine::Scene&) {
     camera.AddComponent<engine::Camera>().backgroundColor = {0.99f, 0.82f, 0.64f, 1};
     auto& host = engine::GameObject::Create("GameEntry");
     auto& entry = host.AddComponent<GameEntry>();
-    LoadingScreen& screen = LoadingScreen::Create(&host.transform());
-    entry.loadingContainer = &screen;
-    entry.img_fill = screen.fill;
-    entry.txt_progrogess = screen.progressText;
+    if (LoadingScreen* screen = LoadingScreen::Create(&host.transform())) {
+        entry.loadingContainer = screen;
+        entry.img_fill = screen->fill;
+        entry.txt_progrogess = screen->progressText;
+    }
 }
 
 void BuildMainScene(engine::Scene& scene) {

@@ -7,7 +7,6 @@
 #include <string>
 
 namespace engine {
-class GameObject;
 class Image;
 class Text;
 class Transform;
@@ -15,15 +14,16 @@ class Transform;
 
 namespace game {
 
-// The loading screen: the generated picture, a filling progress bar with its percentage, and a
-// line for a message when the game cannot start. Its canvas draws above every scene's UI.
+// The loading screen (layout "UI/LoadingScreen"): the generated picture, a filling progress bar
+// with its percentage, and a line for a message when the game cannot start. Its canvas draws
+// above every scene's UI.
 class LoadingScreen : public engine::Component {
 public:
+    static constexpr const char* LAYOUT = "UI/LoadingScreen";
     static constexpr const char* PICTURE = "Sprites/UI/loading_bg";
-    static constexpr int SORTING_ORDER = 1000;
 
-    // Builds the screen under `parent` (a root of the active scene when null).
-    static LoadingScreen& Create(engine::Transform* parent);
+    // The screen under `parent`; null, with the reason logged, when its layout cannot be read.
+    static LoadingScreen* Create(engine::Transform* parent);
 
     engine::Ref<engine::Image> background;
     engine::Ref<engine::Image> fill;
@@ -33,6 +33,7 @@ public:
     void ShowError(const std::string& message);
 
 protected:
+    void Awake() override;
     void Start() override;
     bool WantsUpdate() const override { return false; }
 

@@ -2,36 +2,43 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/device/AppEvents.h"
 #include "engine/space/Camera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutBinder.h"
 #include "engine/ui/Text.h"
 #include "game/GameScenes.h"
+#include "game/config/CollectionItemConfig.h"
 #include "game/data/GameData.h"
-#include "game/popups/PopupFrame.h"
+#include "game/lobby/claim/ClaimItemPopup.h"
+#include "game/lobby/claim/ClaimRewardPopup.h"
+#include "game/popups/RatePopup.h"
 #include "game/popups/SettingPopup.h"
-#include "game/popups/TapButton.h"
-#include "game/popups/UiParts.h"
+#include "kit/config/KitConfigManager.h"
+#include "kit/gui/KitButton.h"
 
 namespace game {
 
 void LobbyScene::Build(engine::Scene&) {
     auto& camera = engine::GameObject::Create("Main Camera");
     camera.transform().SetPosition({0, 0, -10});
-    camera.AddComponent<engine::Camera>().backgroundColor = {0.55f, 0.78f, 0.93f, 1};
+    camera.AddComponent<engine::Camera>().backgroundColor = {0.99f, 0.82f, 0.64f, 1};
+    engine::GameObject* root = engine::Layout::Instantiate(LAYOUT);
+    LobbyScene* lobby = root ? root->GetComponent<LobbyScene>() : nullptr;
+    if (!lobby) {
+        return;
+    }
+    lobby->settingPopup = SettingPopup::Create();
+    lobby->ratePopup = RatePopup::Create();
+    lobby->claimItemPopup = ClaimItemPopup::Create();
+    lobby->claimRewardPopup = ClaimRewardPopup::Create();
+}
 
-    engine::Canvas& canvas = ui::MakeCanvas("Canvas", nullptr, 0);
-    engine::Transform& root = canvas.transform();
-    auto& lobby = canvas.gameObject().AddComponent<LobbyScene>();
-    ui::AddImage(ui::Centered("Background", root, {1080, 1920}), "Sprites/UI/lobby_bg");
-
-    auto& level = ui::MakeRect("txt_level", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 140}, {0, 420});
-    lobby.txt_level = &ui::AddText(level, "", 96, {0.45f, 0.25f, 0.12f, 1});
-    lobby.btn_play = &MakeButton(root, "btn_play", "Sprites/UI/btn_play", {480, 170}, {0, -560});
-    auto& settingRect = ui::MakeRect("btn_setting", root, {1, 1}, {1, 1}, {140, 140}, {-100, -100});
-    ui::AddImage(settingRect, "Sprites/UI/btn_settings");
-    lobby.btn_setting = &settingRect.gameObject().AddComponent<TapButton>();
-    lobby.settingPopup = &SettingPopup::Create(root);
+void LobbyScene::Awake() {
+    engine::LayoutBinder bind(gameObject());
+    bind.Bind(txt_level, "txt_level");
+    bind.Bind(btn_play, "btn_play");
+    bind.Bind(btn_setting, "btn_setting");
 }
 
 void LobbyScene::Start() {
@@ -39,19 +46,36 @@ void LobbyScene::Start() {
         txt_level->text = "Level " + std::to_string(GameData::Instance()->level);
     }
     if (btn_play) {
-        playConnection = btn_play->onClick.Subscribe([this] { Play(); });
+        connections.push_back(btn_play->OnClicked.Subscribe([this] { Play(); }));
     }
     if (btn_setting) {
-        settingConnection = btn_setting->onClick.Subscribe([this] {
+        connections.push_back(btn_setting->OnClicked.Subscribe([this] {
             if (settingPopup) {
                 settingPopup->Show();
             }
-        });
+        }));
     }
+    connections.push_back(
+        engine::AppEvents::Current().onKey.Subscribe([this](char key) { OnKey(key); }));
 }
 
 void LobbyScene::Play() {
     engine::Engine::Current().Scenes().LoadScene(GameScenes::MAIN);
+}
+
+void LobbyScene::OnKey(char key) {
+    if (key == 'r' && ratePopup) {
+        ratePopup->ShowRatePopup();
+    } else if (key == 'c' && claimItemPopup && btn_play) {
+        claimItemPopup->SetEnableButtonClaim(true);
+        claimItemPopup->SetPositionDoMoveObject(btn_play->transform(), [] {});
+        claimItemPopup->ShowHint(2);
+    } else if (key == 'p' && claimRewardPopup) {
+        auto* catalogue = kit::KitConfigManager::Get<CollectionItemConfig>();
+        if (!catalogue->Collection().empty()) {
+            claimRewardPopup->Show(catalogue->Collection().front());
+        }
+    }
 }
 
 } // namespace game

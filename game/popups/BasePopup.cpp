@@ -4,35 +4,29 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/resources/Resources.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/Wait.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/popups/TapButton.h"
-
-#include <map>
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutBinder.h"
 
 namespace game {
 
 BasePopup::~BasePopup() = default;
 
-std::shared_ptr<const engine::AnimationClip> BasePopup::LoadClip(const std::string& path) {
-    static std::map<std::string, std::shared_ptr<const engine::AnimationClip>> cache;
-    if (auto it = cache.find(path); it != cache.end()) {
-        return it->second;
+engine::GameObject* BasePopup::InstantiateHidden(const char* path, engine::Transform* parent) {
+    engine::GameObject* root = engine::Layout::Instantiate(path, parent);
+    if (root) {
+        root->SetActive(false);
     }
-    auto file = engine::Resources::FileOf(path, ".json");
-    if (!file) {
-        engine::Log::Error("popup: " + file.Error());
-        return nullptr;
+    return root;
+}
+
+void BasePopup::ReportMissing(bool found, const char* path) {
+    if (!found) {
+        engine::Log::Error(std::string("popup: the layout ") + path + " has no popup at its root");
     }
-    auto clip = engine::AnimationClip::LoadFile(file.Value());
-    if (!clip) {
-        engine::Log::Error("popup: clip " + path + ": " + clip.Error());
-        return nullptr;
-    }
-    cache[path] = clip.Value();
-    return clip.Value();
 }
 
 void BasePopup::CueSoundAfter(const std::string& cue, double seconds) {
@@ -45,14 +39,21 @@ void BasePopup::CueSoundAfter(const std::string& cue, double seconds) {
 }
 
 void BasePopup::Awake() {
-    if (anim) {
-        for (const auto& clip : {popupInAnimationClip, popupOutAnimationClip}) {
-            if (clip && !anim->GetClip(clip->name)) {
-                anim->AddClip(clip);
-            }
+    BindFrame();
+    OnCreate();
+}
+
+void BasePopup::BindFrame() {
+    engine::LayoutBinder bind(gameObject());
+    bind.Bind(mask, "mask");
+    if (bind.Bind(anim, "anim")) {
+        popupInAnimationClip = anim->GetClip(OPEN_CLIP);
+        popupOutAnimationClip = anim->GetClip(CLOSE_CLIP);
+        if (!popupInAnimationClip || !popupOutAnimationClip) {
+            engine::Log::Error("popup " + gameObject().name() + ": \"anim\" lacks the clips " +
+                               OPEN_CLIP + " and " + CLOSE_CLIP);
         }
     }
-    OnCreate();
 }
 
 void BasePopup::OnCreate() {
@@ -63,7 +64,7 @@ void BasePopup::SetUpBackdrop() {
     if (!mask) {
         return;
     }
-    maskConnection = mask->onClick.Subscribe([this] {
+    maskConnection = mask->clicked.Subscribe([this] {
         if (EnableClickMasking) {
             Hide();
         }
@@ -92,7 +93,7 @@ void BasePopup::Show() {
     }
     gameObject().SetActive(true);
     SetInteractable(true);
-    if (anim && popupInAnimationClip) {
+    if (anim && popupInAnimationClip && anim->GetClip(OPEN_CLIP)) {
         anim->Play(popupInAnimationClip->name);
     }
 }
@@ -109,7 +110,7 @@ void BasePopup::Hide(std::function<void()> onFinish) {
     }
     closing = true;
     SetInteractable(false);
-    if (anim && popupOutAnimationClip) {
+    if (anim && popupOutAnimationClip && anim->GetClip(CLOSE_CLIP)) {
         anim->Play(popupOutAnimationClip->name);
     }
     closeRoutine = engine::StartRoutine(*this, Closing(CloseDuration()));

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Tracked.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
@@ -14,32 +15,33 @@
 namespace engine {
 class Animation;
 class AnimationClip;
-class CanvasGroup;
+class Button;
+class GameObject;
 class Transform;
 } // namespace engine
 
 namespace game {
 
-class TapButton;
-
 // The base of every popup: Show plays the authored open clip, Hide the close clip and then
 // deactivates the popup, and a full-screen backdrop closes it on a tap while EnableClickMasking
-// is set. The creation set-up runs when the popup is first active (popups start hidden, so at
-// their first showing). Input to the popup is off while it closes, so a button cannot be
-// pressed twice; Show during a close finishes that close first (its actions run), so every
-// Hide's action runs exactly once and no backdrop is left behind.
+// is set. A popup is a layout whose root carries the popup, a CanvasGroup, the backdrop "mask"
+// (a Button) and the animated object "anim", whose first child is the panel; the creation
+// set-up binds these by name when the popup is first active. Input to the popup is off while it
+// closes, so a button cannot be pressed twice; Show during a close finishes that close first (its
+// actions run), so every Hide's action runs exactly once and no backdrop is left behind.
 class BasePopup : public engine::Component {
 public:
-    static constexpr const char* OPEN_CLIP = "UI/Animations/Popup_In";
-    static constexpr const char* CLOSE_CLIP = "UI/Animations/Popup_Out";
+    static constexpr const char* OPEN_CLIP = "Popup_In";
+    static constexpr const char* CLOSE_CLIP = "Popup_Out";
 
     // Plays one of the game's sound cues by name; installed with the sound registry.
     static inline std::function<void(const std::string& cue)> cueSound;
 
-    engine::Ref<TapButton> mask;
+    engine::Ref<engine::Button> mask;
     engine::Ref<engine::Animation> anim;
-    std::shared_ptr<const engine::AnimationClip> popupInAnimationClip;
-    std::shared_ptr<const engine::AnimationClip> popupOutAnimationClip;
+    // The open and close clips, held by `anim`.
+    const engine::AnimationClip* popupInAnimationClip = nullptr;
+    const engine::AnimationClip* popupOutAnimationClip = nullptr;
     bool EnableClickMasking = true;
 
     ~BasePopup() override;
@@ -56,8 +58,14 @@ public:
 
     // Cues `cue` after `seconds` of this popup's time (dropped if it closes first).
     void CueSoundAfter(const std::string& cue, double seconds);
-    // A clip of the content folder, read once.
-    static std::shared_ptr<const engine::AnimationClip> LoadClip(const std::string& path);
+    // Instantiates the popup layout at `path` hidden under `parent` (a scene root when null);
+    // null, with the reason logged, when the layout or its popup is missing.
+    template <class P> static P* Create(const char* path, engine::Transform* parent = nullptr) {
+        engine::GameObject* root = InstantiateHidden(path, parent);
+        P* popup = root ? root->GetComponent<P>() : nullptr;
+        ReportMissing(popup != nullptr, path);
+        return popup;
+    }
 
 protected:
     void Awake() override;
@@ -70,6 +78,9 @@ protected:
     void SetUpBackdrop();
 
 private:
+    static engine::GameObject* InstantiateHidden(const char* path, engine::Transform* parent);
+    static void ReportMissing(bool found, const char* path);
+    void BindFrame();
     engine::Routine Closing(double seconds);
     void FinishClose();
     void SetInteractable(bool value);

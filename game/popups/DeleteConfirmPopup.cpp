@@ -4,38 +4,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/device/AppEvents.h"
 #include "engine/store/Prefs.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/LayoutBinder.h"
 #include "game/entry/GameEntry.h"
-#include "game/popups/PopupFrame.h"
-#include "game/popups/TapButton.h"
-#include "game/popups/UiParts.h"
+#include "kit/gui/KitButton.h"
 
 namespace game {
 
-DeleteConfirmPopup& DeleteConfirmPopup::Create(engine::Transform& canvas) {
-    PopupFrame frame = PopupFrame::Make("DeleteConfirmPopup", canvas, {840, 700}, "Delete data");
-    auto& popup = frame.root->AddComponent<DeleteConfirmPopup>();
-    frame.Bind(popup);
-    engine::Transform& panel = frame.container->transform();
-    auto& question = ui::Centered("txt_question", panel, {700, 300}, {0, 40});
-    ui::AddText(question,
-                "Delete all your progress, cats and settings?\nThe game will close and start "
-                "over.",
-                40, {0.45f, 0.25f, 0.12f, 1});
-    popup.btn_no =
-        &MakeButton(panel, "btn_no", "Sprites/UI/button_green", {320, 125}, {-175, -220}, "Keep");
-    popup.btn_yes =
-        &MakeButton(panel, "btn_yes", "Sprites/UI/button", {320, 125}, {175, -220}, "Delete");
-    return popup;
+DeleteConfirmPopup* DeleteConfirmPopup::Create(engine::Transform* parent) {
+    return BasePopup::Create<DeleteConfirmPopup>(LAYOUT, parent);
 }
 
 void DeleteConfirmPopup::OnCreate() {
     BasePopup::OnCreate();
-    if (btn_no) {
-        noConnection = btn_no->onClick.Subscribe([this] { Hide(); });
+    engine::LayoutBinder bind(gameObject());
+    if (bind.Bind(btn_no, "btn_no")) {
+        noConnection = btn_no->OnClicked.Subscribe([this] { Hide(); });
     }
-    if (btn_yes) {
-        yesConnection = btn_yes->onClick.Subscribe([this] { DeleteAllData(); });
+    if (bind.Bind(btn_yes, "btn_yes")) {
+        yesConnection = btn_yes->OnClicked.Subscribe([this] { DeleteAllData(); });
     }
 }
 

@@ -8,18 +8,24 @@ namespace engine {
 class Transform;
 } // namespace engine
 
+namespace game {} // namespace game
+
+namespace kit {
+class KitButton;
+} // namespace kit
+
 namespace game {
 
-class TapButton;
-
 // Asks before deleting all data. Yes erases every stored value in one transaction and quits;
-// the next start is a first run. Nothing is written back after the erase, so the store is
-// either untouched or empty, never half.
+// the next start is a first run. Layout "UI/DeleteConfirmPopup". Nothing is written back after the
+// erase, so the store is either untouched or empty, never half.
 class DeleteConfirmPopup : public BasePopup {
 public:
-    engine::Ref<TapButton> btn_yes, btn_no;
+    static constexpr const char* LAYOUT = "UI/DeleteConfirmPopup";
 
-    static DeleteConfirmPopup& Create(engine::Transform& canvas);
+    engine::Ref<kit::KitButton> btn_yes, btn_no;
+
+    static DeleteConfirmPopup* Create(engine::Transform* parent = nullptr);
     // Erases the store and asks the app to quit.
     void DeleteAllData();
 

@@ -1,13 +1,17 @@
 #include "game/popups/TutorialFocus.h"
 
 #include "engine/core/GameObject.h"
-#include "game/popups/TapButton.h"
+#include "engine/ui/LayoutBinder.h"
+#include "kit/gui/KitButton.h"
 
 namespace game {
 
 void TutorialFocus::Awake() {
+    if (!button) {
+        engine::LayoutBinder(gameObject()).Bind(button, "button");
+    }
     if (button) {
-        buttonConnection = button->onClick.Subscribe([this] { Hide(); });
+        buttonConnection = button->OnClicked.Subscribe([this] { Hide(); });
     }
 }
 

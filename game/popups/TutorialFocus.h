@@ -4,14 +4,17 @@
 #include "engine/core/Event.h"
 #include "engine/core/Tracked.h"
 
+namespace kit {
+class KitButton;
+} // namespace kit
+
 namespace game {
 
-class TapButton;
-
-// A full-screen overlay that darkens all but one opening; the button over the opening closes it.
+// A full-screen overlay that darkens all but one opening; its "button" over the opening closes
+// it.
 class TutorialFocus : public engine::Component {
 public:
-    engine::Ref<TapButton> button;
+    engine::Ref<kit::KitButton> button;
     engine::Event<TutorialFocus> OnClosed;
 
     void Show();

@@ -6,27 +6,16 @@
 #include "engine/tween/TransformTween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenTo.h"
+#include "engine/ui/LayoutBinder.h"
 #include "engine/ui/PropertyTween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/popups/PopupFrame.h"
-#include "game/popups/TapButton.h"
-#include "game/popups/UiParts.h"
+#include "kit/gui/KitButton.h"
 
 namespace game {
 namespace {
 
 ClaimItemPopup* instance = nullptr;
-
-engine::GameObject& MakeDisplay(engine::Transform& panel, const std::string& name,
-                                const std::string& icon,
-                                std::vector<engine::Ref<engine::Text>>& texts) {
-    auto& display = ui::Centered(name, panel, {300, 360}, {0, 40});
-    ui::AddImage(ui::Centered("Icon", display.transform(), {260, 260}, {0, 40}), icon);
-    auto& amount = ui::Centered("txt_quantity", display.transform(), {300, 80}, {0, -150});
-    texts.push_back(&ui::AddText(amount, "", 64, {1, 1, 1, 1}));
-    return display.gameObject();
-}
 
 // Where a screen point lies in `parent`'s rectangle, measured from its lower-left corner.
 engine::Vec2 ScreenToLocal(const engine::RectTransform& parent, engine::Vec3 screen) {
@@ -51,26 +40,26 @@ ClaimItemPopup* ClaimItemPopup::Instance() {
     return instance;
 }
 
-ClaimItemPopup& ClaimItemPopup::Create(engine::Transform& canvas) {
-    PopupFrame frame = PopupFrame::Make("ClaimItemPopup", canvas, {840, 800}, "Reward");
-    auto& popup = frame.root->AddComponent<ClaimItemPopup>();
-    frame.Bind(popup);
-    engine::Transform& panel = frame.container->transform();
-    popup.hintObject = &MakeDisplay(panel, "Hint", "Sprites/UI/icon_hint", popup.txts_quantity);
-    popup.pieceHintObject =
-        &MakeDisplay(panel, "PieceHint", "Sprites/UI/icon_hint_piece", popup.txts_quantity);
-    popup.timeUpObject =
-        &MakeDisplay(panel, "TimeUp", "Sprites/UI/icon_add_time", popup.txts_quantity);
-    popup.spinObject = &MakeDisplay(panel, "Spin", "Sprites/UI/icon_spin", popup.txts_quantity);
-    popup.btn_claim = &MakeButton(panel, "btn_claim", "Sprites/UI/button_green", {360, 130},
-                                  {0, -290}, "Claim", 52);
-    return popup;
+ClaimItemPopup* ClaimItemPopup::Create(engine::Transform* parent) {
+    return BasePopup::Create<ClaimItemPopup>(LAYOUT, parent);
 }
 
 void ClaimItemPopup::OnCreate() {
     BasePopup::OnCreate();
-    if (btn_claim) {
-        claimConnection = btn_claim->onClick.Subscribe([this] { Claim(); });
+    engine::LayoutBinder bind(gameObject());
+    for (auto [ref, name] : {std::pair{&hintObject, "hintObject"},
+                             {&pieceHintObject, "pieceHintObject"},
+                             {&timeUpObject, "timeUpObject"},
+                             {&spinObject, "spinObject"}}) {
+        *ref = bind.Object(name);
+        if (*ref) {
+            for (auto* text : (*ref)->GetComponentsInChildren<engine::Text>(true)) {
+                txts_quantity.emplace_back(text);
+            }
+        }
+    }
+    if (bind.Bind(btn_claim, "btn_claim")) {
+        claimConnection = btn_claim->OnClicked.Subscribe([this] { Claim(); });
     }
     if (hintObject) {
         engine::Transform& hint = hintObject->transform();

@@ -14,15 +14,19 @@ class Text;
 class Transform;
 } // namespace engine
 
-namespace game {
+namespace kit {
+class KitButton;
+} // namespace kit
 
-class TapButton;
+namespace game {
 
 // The lobby's reward popup: one booster reward (hints, hint pieces, add-time or a free spin) with
 // its amount. Callers add actions that run once, when this showing closes. For the progress
-// reward the hint icon can fly to a place on the lobby after the claim.
+// reward the hint icon can fly to a place on the lobby after the claim. Layout
+// "UI/ClaimItemPopup".
 class ClaimItemPopup : public BasePopup {
 public:
+    static constexpr const char* LAYOUT = "UI/ClaimItemPopup";
     static constexpr double FADE_TIME = 0.25;
     static constexpr double FLY_DELAY = 0.35;
     static constexpr double FLY_TIME = 1.0;
@@ -31,7 +35,7 @@ public:
 
     engine::Ref<engine::GameObject> hintObject, pieceHintObject, timeUpObject, spinObject;
     std::vector<engine::Ref<engine::Text>> txts_quantity;
-    engine::Ref<TapButton> btn_claim;
+    engine::Ref<kit::KitButton> btn_claim;
     engine::Event<ClaimItemPopup> OnClosed;
     bool isMoving = false;
     // The target's position in screen pixels.
@@ -46,7 +50,7 @@ public:
     ~ClaimItemPopup() override;
     // The popup of the current scene, found once (inactive ones included).
     static ClaimItemPopup* Instance();
-    static ClaimItemPopup& Create(engine::Transform& canvas);
+    static ClaimItemPopup* Create(engine::Transform* parent = nullptr);
 
     void ShowHint(int n);
     void ShowPieceHint(int n);

@@ -86,10 +86,13 @@ TEST_F(EntryFixture, BrokenCatalogueSaysSoAndChangesNoRecord) {
         Stored("game_data") + Stored("game_record") + Stored("cat_collection_data");
 
     testsupport::TempContent content;
+    // Everything else is there; only the catalogue is broken.
+    for (const auto& entry : std::filesystem::directory_iterator(CATSEEK_CONTENT_DIR)) {
+        if (entry.path().filename() != "CollectionItemConfig.json") {
+            std::filesystem::create_symlink(entry.path(), content.Dir() / entry.path().filename());
+        }
+    }
     content.Write("CollectionItemConfig.json", "{\"collection\": [ broken");
-    // The screen's pictures are there; only the catalogue is broken.
-    std::filesystem::create_directory_symlink(
-        std::filesystem::path(CATSEEK_CONTENT_DIR) / "Sprites", content.Dir() / "Sprites");
     testsupport::CapturedLog log;
     StartRun();
     app->Advance(11);
@@ -110,8 +113,7 @@ TEST_F(EntryFixture, DeletionErasesEverythingAndTheNextStartIsAFirstRun) {
     game::GameData::SetGameplayTutorial(true);
     kit::KitSetting::SetCanPlayMusic(false);
     game::GameEntry::Instance()->SaveAll("test");
-    auto& canvas = engine::GameObject::Create("Canvas");
-    game::DeleteConfirmPopup::Create(canvas.transform()).DeleteAllData();
+    game::DeleteConfirmPopup::Create()->DeleteAllData();
     EXPECT_TRUE(engine::AppEvents::Current().quitRequested());
     EndRun(false);
     // The quit wrote nothing back: the file is empty.

@@ -1,5 +1,6 @@
 #include "tests/game/popups/PopupFixture.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -10,10 +11,9 @@
 #include "game/popups/OpenLink.h"
 #include "game/popups/RatePopup.h"
 #include "game/popups/SettingPopup.h"
-#include "game/popups/TapButton.h"
-#include "game/popups/ToggleLook.h"
 #include "game/popups/TutorialFocus.h"
 #include "kit/data/KitSetting.h"
+#include "kit/gui/KitButton.h"
 
 #include <vector>
 
@@ -27,7 +27,7 @@ double CloseTime(BasePopup& popup) {
 }
 
 TEST_F(PopupFixture, HideEndsAfterTheCloseClipThenCallsBack) {
-    auto& popup = game::RatePopup::Create(*canvas);
+    auto& popup = *game::RatePopup::Create();
     popup.Show();
     ASSERT_GT(popup.OpenDuration(), 0);
     ASSERT_GT(CloseTime(popup), 0);
@@ -47,7 +47,7 @@ TEST_F(PopupFixture, HideEndsAfterTheCloseClipThenCallsBack) {
 }
 
 TEST_F(PopupFixture, BackdropClosesOnlyWhileClickMaskingIsOn) {
-    auto& popup = game::RatePopup::Create(*canvas);
+    auto& popup = *game::RatePopup::Create();
     for (bool masking : {false, true}) {
         popup.EnableClickMasking = masking;
         popup.Show();
@@ -59,7 +59,7 @@ TEST_F(PopupFixture, BackdropClosesOnlyWhileClickMaskingIsOn) {
 }
 
 TEST_F(PopupFixture, ShowWhileClosingFinishesTheCloseAndOpensWithInputOn) {
-    auto& popup = game::RatePopup::Create(*canvas);
+    auto& popup = *game::RatePopup::Create();
     auto* group = popup.gameObject().GetComponent<engine::CanvasGroup>();
     popup.Show();
     app.StepFrames(3);
@@ -78,8 +78,8 @@ TEST_F(PopupFixture, ShowWhileClosingFinishesTheCloseAndOpensWithInputOn) {
     // Showing an open popup again keeps a single backdrop.
     popup.Show();
     int masks = 0;
-    for (auto* button : popup.gameObject().GetComponentsInChildren<game::TapButton>(true)) {
-        masks += button->gameObject().name() == "Mask";
+    for (auto* button : popup.gameObject().GetComponentsInChildren<engine::Button>(true)) {
+        masks += button->gameObject().name() == "mask";
     }
     EXPECT_EQ(masks, 1);
 }
@@ -87,23 +87,25 @@ TEST_F(PopupFixture, ShowWhileClosingFinishesTheCloseAndOpensWithInputOn) {
 TEST_F(PopupFixture, SwitchingMusicOffStoresItAtOnceAndTheButtonFollows) {
     std::vector<float> volumes;
     kit::KitSetting::SetVolumeHooks({[&](float v) { volumes.push_back(v); }, {}, {}});
-    auto& popup = game::SettingPopup::Create(*canvas);
+    auto& popup = *game::SettingPopup::Create();
     popup.Show();
     app.Step();
-    auto* look = popup.btn_music->gameObject().GetComponent<game::ToggleLook>();
-    ASSERT_TRUE(look->IsOn());
-    popup.btn_music->Click();
+    ASSERT_TRUE(popup.btn_music->IsChecked);
+    popup.btn_music->Tap();
     EXPECT_EQ(engine::Prefs::GetInt("GameSetting_play_music", -1), 0);
     ASSERT_FALSE(volumes.empty());
     EXPECT_EQ(volumes.back(), 0);
-    EXPECT_TRUE(look->IsOn());
     app.Advance(0.05);
     EXPECT_GT(popup.btn_music->transform().localScale().x, 1.0f);
-    EXPECT_TRUE(look->IsOn());
     app.Advance(0.04);
-    EXPECT_FALSE(look->IsOn());
+    EXPECT_FALSE(popup.btn_music->IsChecked);
     app.Advance(0.2);
     EXPECT_FLOAT_EQ(popup.btn_music->transform().localScale().x, 1.0f);
+    // Switching back on works the same way.
+    popup.btn_music->Tap();
+    app.Advance(0.3);
+    EXPECT_TRUE(popup.btn_music->IsChecked);
+    EXPECT_EQ(volumes.back(), 1);
     kit::KitSetting::SetVolumeHooks({});
 }
 
@@ -112,16 +114,16 @@ TEST_F(PopupFixture, SettingsShowTheStoredSwitchesAndTheVersion) {
     kit::KitSetting::SetCanVibrate(true);
     game::AppInfo::versionName = "1.2.0";
     game::AppInfo::versionCode = 12;
-    auto& popup = game::SettingPopup::Create(*canvas);
+    auto& popup = *game::SettingPopup::Create();
     popup.Show();
     app.Step();
-    EXPECT_FALSE(popup.btn_sound->gameObject().GetComponent<game::ToggleLook>()->IsOn());
-    EXPECT_TRUE(popup.btn_haptic->gameObject().GetComponent<game::ToggleLook>()->IsOn());
+    EXPECT_FALSE(popup.btn_sound->IsChecked);
+    EXPECT_TRUE(popup.btn_haptic->IsChecked);
     EXPECT_EQ(popup.txt_version->text, "1.2.0_12");
     EXPECT_FALSE(popup.btn_consent->gameObject().activeSelf()); // no consent form to reopen
-    popup.btn_trash->Click();
+    popup.btn_trash->Tap();
     EXPECT_TRUE(popup.confirmPopup->gameObject().activeSelf());
-    popup.confirmPopup->btn_no->Click();
+    popup.confirmPopup->btn_no->Tap();
     app.Advance(1);
     EXPECT_FALSE(popup.confirmPopup->gameObject().activeSelf());
     EXPECT_EQ(engine::Prefs::GetInt("GameSetting_play_sound", -1), 0); // nothing was deleted
@@ -142,7 +144,7 @@ TEST_F(PopupFixture, RatePromptFollowsTheRemoteSwitchAndAsksOnlyUntilRated) {
         return true;
     };
     game::AppInfo::storePageUrl = "https://play.google.com/store/apps/details?id=com.catseek.game";
-    auto& popup = game::RatePopup::Create(*canvas);
+    auto& popup = *game::RatePopup::Create();
     for (RateCase c : {RateCase{false, false, false}, RateCase{true, true, false},
                        RateCase{true, false, true}}) {
         engine::Prefs::SetInt(game::RatePopup::REMOTE_SWITCH, c.remoteSwitch ? 1 : 0);
@@ -150,7 +152,7 @@ TEST_F(PopupFixture, RatePromptFollowsTheRemoteSwitchAndAsksOnlyUntilRated) {
         EXPECT_EQ(popup.ShowRatePopup(), c.shown);
         EXPECT_EQ(popup.gameObject().activeSelf(), c.shown);
     }
-    popup.btn_yes->Click();
+    popup.btn_yes->Tap();
     EXPECT_TRUE(game::GameData::Instance()->HasRated());
     EXPECT_EQ(links, std::vector<std::string>{game::AppInfo::storePageUrl});
     app.Advance(1);
@@ -170,16 +172,15 @@ TEST(OpenLinkTest, OnlyWebAndStoreLinksAreOpened) {
 }
 
 TEST_F(PopupFixture, TutorialFocusClosesOnItsButton) {
-    auto& overlay = engine::GameObject::Create("Focus", canvas, nullptr, false);
-    auto& buttonObject = engine::GameObject::Create("Opening", &overlay.transform());
-    auto& button = buttonObject.AddComponent<game::TapButton>();
+    auto& overlay = engine::GameObject::Create("Focus", nullptr, nullptr, false);
+    auto& buttonObject = engine::GameObject::Create("button", &overlay.transform());
+    auto& button = buttonObject.AddComponent<kit::KitButton>();
     auto& focus = overlay.AddComponent<game::TutorialFocus>();
-    focus.button = &button;
     int closed = 0;
     auto connection = focus.OnClosed.Subscribe([&] { ++closed; });
     focus.Show();
     EXPECT_TRUE(overlay.activeSelf());
-    button.Click();
+    button.Tap();
     EXPECT_FALSE(overlay.activeSelf());
     EXPECT_EQ(closed, 1);
 }

@@ -1,5 +1,7 @@
 #include "tests/game/popups/PopupFixture.h"
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -8,7 +10,7 @@
 #include "game/lobby/claim/ClaimRewardPopup.h"
 #include "game/lobby/claim/IconClaim.h"
 #include "game/lobby/claim/IconNotify.h"
-#include "game/popups/TapButton.h"
+#include "kit/gui/KitButton.h"
 
 #include <string>
 #include <vector>
@@ -23,7 +25,7 @@ protected:
     ClaimItemPopup* popup = nullptr;
     void SetUp() override {
         PopupFixture::SetUp();
-        popup = &ClaimItemPopup::Create(*canvas);
+        popup = ClaimItemPopup::Create();
     }
     void Close() { app.Advance(popup->CloseDuration() + 0.05); }
 };
@@ -84,14 +86,19 @@ TEST_F(ClaimFixture, CloseActionsRunOnceInOrderAfterTheClose) {
     Close();
     EXPECT_EQ(order, (std::vector<std::string>{"finish", "first", "second"}));
     popup->ShowHint(1);
-    popup->btn_claim->Click();
+    popup->btn_claim->Tap();
     Close();
     EXPECT_EQ(order.size(), 3u);
 }
 
 TEST_F(ClaimFixture, TheHintIconFliesToItsTargetAndIsPutBackOnTheNextShowing) {
-    auto& target =
-        game::ui::MakeRect("btn_play", *canvas, {0.5f, 0}, {0.5f, 0}, {200, 100}, {0, 200});
+    auto& lobby = engine::GameObject::Create("Lobby");
+    lobby.AddComponent<engine::RectTransform>();
+    lobby.AddComponent<engine::Canvas>();
+    auto& target = engine::GameObject::Create("btn_play", &lobby.transform())
+                       .AddComponent<engine::RectTransform>();
+    target.anchorMin = target.anchorMax = {0.5f, 0};
+    target.anchoredPosition = {0, 200};
     auto& hint = *popup->hintObject->GetComponent<engine::RectTransform>();
     std::vector<std::string> order;
     popup->ShowHint(1);
@@ -99,7 +106,7 @@ TEST_F(ClaimFixture, TheHintIconFliesToItsTargetAndIsPutBackOnTheNextShowing) {
     engine::Vec2 start = hint.ScreenPosition();
     popup->SetPositionDoMoveObject(target.transform(), [&] { order.push_back("arrived"); });
     popup->ListenCloseInSession([&] { order.push_back("closed"); });
-    popup->btn_claim->Click();
+    popup->btn_claim->Tap();
     Close();
     EXPECT_EQ(order, std::vector<std::string>{"closed"}); // at the end of the close clip
     EXPECT_TRUE(popup->gameObject().activeSelf());        // while the icon flies
@@ -129,7 +136,7 @@ TEST_F(ClaimFixture, TheHintIconFliesToItsTargetAndIsPutBackOnTheNextShowing) {
 }
 
 TEST_F(PopupFixture, ClaimRewardShowsTheCatAndIgnoresTheBackdrop) {
-    auto& reward = game::ClaimRewardPopup::Create(*canvas);
+    auto& reward = *game::ClaimRewardPopup::Create();
     int closed = 0;
     auto connection = reward.OnClosed.Subscribe([&] { ++closed; });
     for (bool legend : {false, true}) {
@@ -144,7 +151,7 @@ TEST_F(PopupFixture, ClaimRewardShowsTheCatAndIgnoresTheBackdrop) {
         reward.mask->Click();
         app.Advance(1);
         EXPECT_TRUE(reward.gameObject().activeSelf());
-        reward.btn_claim->Click();
+        reward.btn_claim->Tap();
         app.Advance(1);
         EXPECT_FALSE(reward.gameObject().activeSelf());
     }
@@ -153,7 +160,7 @@ TEST_F(PopupFixture, ClaimRewardShowsTheCatAndIgnoresTheBackdrop) {
 }
 
 TEST_F(PopupFixture, BadgesStartAsTheirKindSays) {
-    auto& button = engine::GameObject::Create("Button", canvas);
+    auto& button = engine::GameObject::Create("Button");
     auto& badge = engine::GameObject::Create("Badge", &button.transform());
     auto& claim = engine::GameObject::Create("Holder", nullptr, nullptr, false);
     auto& iconClaim = claim.AddComponent<game::IconClaim>();
