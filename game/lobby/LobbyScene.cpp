@@ -67,9 +67,10 @@ void LobbyScene::OnKey(char key) {
     if (key == 'r' && ratePopup) {
         ratePopup->ShowRatePopup();
     } else if (key == 'c' && claimItemPopup && btn_play) {
+        // Armed after the showing: enabling the popup clears a previous flight.
         claimItemPopup->SetEnableButtonClaim(true);
-        claimItemPopup->SetPositionDoMoveObject(btn_play->transform(), [] {});
         claimItemPopup->ShowHint(2);
+        claimItemPopup->SetPositionDoMoveObject(btn_play->transform(), [] {});
     } else if (key == 'p' && claimRewardPopup) {
         auto* catalogue = kit::KitConfigManager::Get<CollectionItemConfig>();
         if (!catalogue->Collection().empty()) {

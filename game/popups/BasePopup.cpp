@@ -93,6 +93,7 @@ void BasePopup::Show() {
     }
     gameObject().SetActive(true);
     SetInteractable(true);
+    engine::Log::Info("popup: " + gameObject().name() + " shown");
     if (anim && popupInAnimationClip && anim->GetClip(OPEN_CLIP)) {
         anim->Play(popupInAnimationClip->name);
     }
@@ -126,6 +127,7 @@ void BasePopup::FinishClose() {
     std::vector<std::function<void()>> actions = std::move(pendingFinish);
     pendingFinish.clear();
     HideAction();
+    engine::Log::Info("popup: " + gameObject().name() + " closed");
     for (auto& action : actions) {
         action();
     }
