@@ -1,5 +1,7 @@
 #include "game/driver/DriverSession.h"
 
+#include "game/store/PlayerStore.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/base/Log.h"
@@ -9,7 +11,6 @@
 #include "engine/resources/AsyncLoadPump.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Prefs.h"
-#include "game/store/PlayerStore.h"
 
 #include <chrono>
 #include <thread>
@@ -140,7 +141,7 @@ void DriverSession::ReopenStore() {
         onStoreClosed(path);
     }
     if (std::string refusal = PlayerStore::Open(setup.dataDir); !refusal.empty()) {
-        engine::Log::Error(refusal);
+        engine::Log::Error("script: the store cannot be opened again: " + refusal);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameConst.h"
+#include "game/GameScenes.h"
 #include "game/HapticManager.h"
 #include "game/TextHolderController.h"
 #include "game/VFXPoolController.h"
@@ -368,7 +369,17 @@ void MainSceneLite::Restart() {
 }
 
 void MainSceneLite::OnBack() {
-    engine::AppEvents::Current().RequestQuit();
+    // Not while a booster's animation has the controls.
+    if (controller && controller->Map() && PlayingOn() && !controller->IsEnableInteract()) {
+        return;
+    }
+    engine::SceneManager& scenes = engine::Engine::Current().Scenes();
+    if (!scenes.IsRegistered(GameScenes::LOBBY)) {
+        engine::AppEvents::Current().RequestQuit();
+        return;
+    }
+    StoreCountdown();
+    scenes.LoadScene(GameScenes::LOBBY);
 }
 
 void MainSceneLite::StoreCountdown() {

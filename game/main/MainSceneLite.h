@@ -37,8 +37,9 @@ public:
     // A key of the keyboard: 'H' hint, 'M' magic stick, 'R' restart the level (after a win:
     // play it again from the start, for a look), 'N' the next level after a win.
     void OnKey(char key);
-    // The back button (Escape): leaves the level. There is no lobby yet, so the game closes,
-    // saving on the way out.
+    // The back button (Escape): leaves the level for the lobby, keeping the countdown in the
+    // record; where there is no lobby (level play alone, --level) the game closes, saving on
+    // the way out. Ignored while a booster's animation runs.
     void OnBack();
     // Stores the legendary countdown into the level record (in memory), as a pause or quit
     // must before the records are written.

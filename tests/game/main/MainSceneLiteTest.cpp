@@ -221,13 +221,27 @@ TEST_F(MainSceneLiteTest, TheLastLevelsWinLeadsToTheEndScene) {
     EXPECT_NE(scene.Message().find("found every cat"), std::string::npos);
 }
 
+// Back leaves the level: for the lobby when there is one, else (level play alone) the game
+// closes, saving on the way out.
 TEST_F(MainSceneLiteTest, BackLeavesTheLevel) {
     Open(1);
     bool quit = false;
     auto connection = engine::AppEvents::Current().onQuit.Subscribe([&] { quit = true; });
+    bool lobbyBuilt = false;
     MainSceneLite::Current()->OnBack();
-    EXPECT_TRUE(quit);
-    EXPECT_TRUE(engine::AppEvents::Current().quitRequested());
+    EXPECT_TRUE(quit) << "no lobby: the game closes";
+
+    app.engine().Scenes().Register("LobbyScene", [&](engine::Scene&) { lobbyBuilt = true; });
+    int legendary = FirstLegendaryLevel();
+    GameData::Instance()->level = legendary;
+    Open(legendary);
+    app.Advance(5);
+    int left = Controller().gameControllerUi->counter;
+    MainSceneLite::Current()->OnBack();
+    EXPECT_EQ(game::GameRecord::Instance()->RemainTime, left) << "the countdown is kept";
+    app.Step();
+    EXPECT_TRUE(lobbyBuilt);
+    EXPECT_EQ(MainSceneLite::Current(), nullptr);
 }
 
 // A map picture that is missing, empty or cannot be decoded: the screen says so in plain words,
