@@ -55,8 +55,10 @@ bool PrepareGame(Engine& engine, const game::AppOptions& options,
     connections.push_back(app.onKey.Subscribe([](char key) { game::LevelPlay::OnKey(key); }));
     connections.push_back(app.onBack.Subscribe([] { game::LevelPlay::OnBack(); }));
     // Adverts start at once for now; the ad gate will call Start once it opens.
-    if (game::Adverts::Install(
-            {options.ads, static_cast<unsigned>(kit::KitRandom::Generator()())})) {
+    // With --seed the adverts follow the game's random source too, so the whole run repeats.
+    unsigned adSeed = options.seed ? static_cast<unsigned>(kit::KitRandom::Generator()())
+                                   : static_cast<unsigned>(std::rand());
+    if (game::Adverts::Install({options.ads, adSeed})) {
         game::Adverts::Start();
     }
     if (!options.level && !options.bot) {
