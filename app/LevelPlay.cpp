@@ -12,6 +12,7 @@
 #include "game/data/GameRecord.h"
 #include "game/main/GameController.h"
 #include "game/main/MainSceneLite.h"
+#include "kit/data/KitSetting.h"
 #include "platform/headless/HeadlessApp.h"
 
 #include <algorithm>
@@ -71,6 +72,7 @@ bool LevelPlay::Prepare(engine::Engine& engine, int level) {
         return false;
     }
     LoadRecords();
+    kit::KitSetting::ApplyStored();
     if (level <= 0) {
         level = GameData::Instance()->level;
         if (Catalogue()->HasPassedAllLevel(level)) {

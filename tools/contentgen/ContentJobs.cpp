@@ -3,6 +3,7 @@
 #include "CatPainter.h"
 #include "IconPainter.h"
 #include "LevelBuilder.h"
+#include "MusicSynth.h"
 #include "SoundSynth.h"
 #include "UiPainter.h"
 
@@ -115,6 +116,7 @@ std::vector<Job> AllJobs(const std::filesystem::path& cataloguePath) {
     AddIconJobs(jobs, catalogue);
     AddUiJobs(jobs);
     AddSoundJobs(jobs);
+    AddMusicJobs(jobs);
     return jobs;
 }
 
