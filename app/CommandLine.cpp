@@ -105,6 +105,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
             out.wrongTaps = static_cast<int>(n);
         } else if (arg == "--test-scene") {
             out.testScene = true;
+        } else if (arg == "--notch") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!ParseInt(v, 0, MAX_SIZE, n)) {
+                error = "--notch wants a number of pixels, not '" + v + "'";
+                return false;
+            }
+            out.notch = static_cast<int>(n);
         } else if (arg == "--layout") {
             if (!value(out.layout)) {
                 return false;
@@ -144,6 +153,7 @@ std::string CommandLine::HelpText() {
            "  --test-scene       the backend's test scene instead of the game\n"
            "  --layout PATH      show one screen layout (\"UI/SettingPopup\") over the lobby\n"
            "                     background, to look at it and try its buttons\n"
+           "  --notch PX         pretend the screen has a notch PX pixels high at the top\n"
            "  --help             show this text\n"
            "\n"
            "Keys: H hint, M magic stick, R restart the level, N next level after a win;\n"

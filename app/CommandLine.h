@@ -21,6 +21,7 @@ struct AppOptions {
     int wrongTaps = 0;        // wrong taps the bot makes first
     bool testScene = false;   // the backend's test scene instead of the game
     std::string layout;       // show this UI layout ("UI/SettingPopup") instead of the game
+    int notch = 0;            // pixels of a pretend notch at the top, for trying layouts
 };
 
 class CommandLine {

@@ -12,6 +12,7 @@
 #include "engine/store/DataFolderLock.h"
 #include "engine/store/Prefs.h"
 #include "game/LayoutPreview.h"
+#include "kit/resize/KitSafeArea.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/sdl/SdlApp.h"
 
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
     {
         Engine engine;
         std::vector<Connection> connections;
+        kit::KitSafeArea::SimulatedNotch = options.notch;
         if (!options.layout.empty()) {
             game::LayoutPreview::Show(engine, options.layout);
         } else if (options.testScene) {
