@@ -6,9 +6,9 @@
 #include "kit/data/KitSetting.h"
 #include "kit/gui/KitButton.h"
 #include "kit/media/KitAudioClips.h"
+#include "kit/utils/KitRandom.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace game {
 namespace {
@@ -124,7 +124,7 @@ int GameSound::TapPetCorrectSfx() {
     // Never the same clip twice in a row; with one clip there is nothing else to play.
     if (count > 1) {
         do {
-            index = std::rand() % count;
+            index = kit::KitRandom::Range(0, count - 1);
         } while (index == lastCorrectSelectPet);
     }
     lastCorrectSelectPet = index;
@@ -135,7 +135,8 @@ int GameSound::TapPetWrongSfx() {
     if (tapPetWrongSfxs.empty()) {
         return -1;
     }
-    auto index = static_cast<std::size_t>(std::rand()) % tapPetWrongSfxs.size();
+    auto index = static_cast<std::size_t>(
+        kit::KitRandom::Range(0, static_cast<int>(tapPetWrongSfxs.size()) - 1));
     return Cue(tapPetWrongSfxs[index]);
 }
 

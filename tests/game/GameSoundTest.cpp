@@ -11,13 +11,13 @@
 #include "kit/gui/KitButton.h"
 #include "kit/media/KitAudioClips.h"
 #include "kit/media/KitSound.h"
+#include "kit/utils/KitRandom.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/TempContent.h"
 #include "tests/support/TestApp.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -37,7 +37,7 @@ protected:
         engine::Prefs::Use(engine::PrefStore::OpenInMemory());
         engine::Resources::SetRoot(CATSEEK_CONTENT_DIR);
         GameSound::Reset();
-        std::srand(5);
+        kit::KitRandom::Seed(5);
     }
     void TearDown() override {
         GameSound::Reset();
