@@ -14,6 +14,8 @@
 #include "game/main/GameController.h"
 #include "game/main/MainSceneLite.h"
 #include "kit/data/KitSetting.h"
+#include "kit/utils/KitAppOpenCount.h"
+#include "kit/utils/KitNetworkTime.h"
 #include "platform/headless/HeadlessApp.h"
 
 #include <algorithm>
@@ -53,8 +55,10 @@ bool LevelPlay::Prepare(engine::Engine& engine, int level) {
     if (!LoadCatalogue()) {
         return false;
     }
-    PlayerRecords::LoadAtStart();
+    bool newPlayer = PlayerRecords::LoadAtStart();
     kit::KitSetting::ApplyStored();
+    kit::KitAppOpenCount::CountThisStart(newPlayer);
+    kit::KitNetworkTime::GetUnixTimeRequest();
     if (level <= 0) {
         level = GameData::Instance()->level;
         if (Catalogue()->HasPassedAllLevel(level)) {

@@ -16,6 +16,7 @@
 #include "game/entry/Adverts.h"
 #include "game/store/PlayerStore.h"
 #include "kit/resize/KitSafeArea.h"
+#include "kit/utils/KitNetworkTime.h"
 #include "kit/utils/KitRandom.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/sdl/QuitSignals.h"
@@ -150,6 +151,8 @@ int main(int argc, char** argv) {
     QuitSignals::Install();
     Resources::SetRoot(content);
 
+    kit::KitSafeArea::SimulatedNotch = options.notch;
+    kit::KitNetworkTime::SetServiceUrl(options.timeUrl);
     int code = 0;
     if (!options.script.empty() || options.monkeySeconds) {
         code = game::RunDriver(options, data, content, [&options](Engine& e, auto& connections) {
@@ -158,7 +161,6 @@ int main(int argc, char** argv) {
     } else {
         Engine engine;
         std::vector<Connection> connections;
-        kit::KitSafeArea::SimulatedNotch = options.notch;
         connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(engine));
         if (!options.layout.empty()) {
             game::LayoutPreview::Show(engine, options.layout);
