@@ -15,6 +15,7 @@
 #include "game/LayoutPreview.h"
 #include "game/entry/Adverts.h"
 #include "game/store/PlayerStore.h"
+#include "kit/gui/KitScreenshot.h"
 #include "kit/resize/KitSafeArea.h"
 #include "kit/utils/KitNetworkTime.h"
 #include "kit/utils/KitRandom.h"
@@ -161,6 +162,8 @@ int main(int argc, char** argv) {
     } else {
         Engine engine;
         std::vector<Connection> connections;
+        kit::KitScreenshot::dataFolder = data;
+        kit::KitScreenshot::InstallAsScreenCapture();
         connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(engine));
         if (!options.layout.empty()) {
             game::LayoutPreview::Show(engine, options.layout);
