@@ -14,7 +14,6 @@
 #include "game/main/GameController.h"
 #include "game/main/MainSceneLite.h"
 #include "kit/data/KitSetting.h"
-#include "kit/utils/KitAppOpenCount.h"
 #include "kit/utils/KitNetworkTime.h"
 #include "platform/headless/HeadlessApp.h"
 
@@ -55,9 +54,8 @@ bool LevelPlay::Prepare(engine::Engine& engine, int level) {
     if (!LoadCatalogue()) {
         return false;
     }
-    bool newPlayer = PlayerRecords::LoadAtStart();
+    PlayerRecords::LoadAtStart();
     kit::KitSetting::ApplyStored();
-    kit::KitAppOpenCount::CountThisStart(newPlayer);
     kit::KitNetworkTime::GetUnixTimeRequest();
     if (level <= 0) {
         level = GameData::Instance()->level;
