@@ -115,6 +115,24 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
             }
         } else if (arg == "--test-scene") {
             out.testScene = true;
+        } else if (arg == "--notch") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!ParseInt(v, 0, MAX_SIZE, n)) {
+                error = "--notch wants a number of pixels, not '" + v + "'";
+                return false;
+            }
+            out.notch = static_cast<int>(n);
+        } else if (arg == "--time-url") {
+            if (!value(out.timeUrl)) {
+                return false;
+            }
+            if (out.timeUrl.rfind("http://", 0) != 0 && out.timeUrl.rfind("https://", 0) != 0) {
+                error =
+                    "--time-url wants an http:// or https:// address, not '" + out.timeUrl + "'";
+                return false;
+            }
         } else if (arg == "--export-save" || arg == "--import-save") {
             std::string& file = arg == "--export-save" ? out.exportSave : out.importSave;
             if (!value(file)) {
@@ -199,6 +217,8 @@ std::string CommandLine::HelpText() {
            "                     (the file is checked whole first; a bad one changes nothing)\n"
            "  --layout PATH      show one screen layout (\"UI/SettingPopup\") over the lobby\n"
            "                     background, to look at it and try its buttons\n"
+           "  --notch PX         pretend the screen has a notch PX pixels high at the top\n"
+           "  --time-url URL     ask this world-time service (URL/api/ip) for the time at start\n"
            "  --content-dir DIR  read the game's content from DIR (default: the installed\n"
            "                     share/catseek/content, else the build tree's)\n"
            "  --script FILE      run the game headless under a script of commands (see the\n"

@@ -10,6 +10,8 @@
 #include "game/data/PlayerRecords.h"
 #include "game/main/GameController.h"
 #include "game/main/MainSceneLite.h"
+#include "kit/data/KitSetting.h"
+#include "kit/utils/KitNetworkTime.h"
 #include "platform/headless/HeadlessApp.h"
 
 #include <cstdio>
@@ -49,6 +51,8 @@ bool LevelPlay::Prepare(engine::Engine& engine, int level) {
         return false;
     }
     PlayerRecords::LoadAtStart();
+    kit::KitSetting::ApplyStored();
+    kit::KitNetworkTime::GetUnixTimeRequest();
     if (level <= 0) {
         // Past the last level the scene says that every cat is found so far.
         level = GameData::Instance()->level;

@@ -16,8 +16,13 @@
 #include "game/GameScenes.h"
 #include "game/LayoutPreview.h"
 #include "game/entry/Adverts.h"
+#include "game/entry/KitEntryScene.h"
 #include "game/entry/SaveFile.h"
 #include "game/store/PlayerStore.h"
+#include "kit/data/KitSetting.h"
+#include "kit/gui/KitScreenshot.h"
+#include "kit/resize/KitSafeArea.h"
+#include "kit/utils/KitNetworkTime.h"
 #include "kit/utils/KitRandom.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/sdl/QuitSignals.h"
@@ -200,6 +205,12 @@ int main(int argc, char** argv) {
     game::AppInfo::versionCode = CATSEEK_VERSION_CODE;
     game::AppInfo::LoadSettings();
 
+    kit::KitSafeArea::SimulatedNotch = options.notch;
+    kit::KitNetworkTime::SetServiceUrl(options.timeUrl);
+    game::KitEntryScene::requestNetworkTime = [](Component&) {
+        kit::KitNetworkTime::GetUnixTimeRequest();
+    };
+    game::KitEntryScene::vibrateInit = [](bool) { kit::KitSetting::VibrateInit(); };
     int code = 0;
     if (!options.script.empty() || options.monkeySeconds) {
         code = game::RunDriver(options, data, content, [&options](Engine& e, auto& connections) {
@@ -208,6 +219,8 @@ int main(int argc, char** argv) {
     } else {
         Engine engine;
         std::vector<Connection> connections;
+        kit::KitScreenshot::dataFolder = data;
+        kit::KitScreenshot::InstallAsScreenCapture();
         connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(engine));
         if (!options.layout.empty()) {
             game::LayoutPreview::Show(engine, options.layout);

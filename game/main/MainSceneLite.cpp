@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameConst.h"
 #include "game/GameScenes.h"
+#include "game/GameSound.h"
 #include "game/HapticManager.h"
 #include "game/TextHolderController.h"
 #include "game/VFXPoolController.h"
@@ -205,6 +206,8 @@ void MainSceneLite::Start() {
         Refresh();
         return;
     }
+    controller->IsLevelLegendary() ? GameSound::Instance().PlayLegendBGM()
+                                   : GameSound::Instance().PlayBGM();
     engine::Ref<MainSceneLite> self(this);
     controller->ZoomIn(0.8f, 0.3f, [self] {
         if (self && self->controller && self->PlayingOn()) {

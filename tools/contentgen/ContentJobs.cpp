@@ -5,6 +5,7 @@
 #include "FoundMarkArt.h"
 #include "IconPainter.h"
 #include "LevelBuilder.h"
+#include "MusicSynth.h"
 #include "SoundSynth.h"
 #include "UiPainter.h"
 
@@ -118,6 +119,7 @@ std::vector<Job> AllJobs(const std::filesystem::path& cataloguePath) {
     AddUiJobs(jobs, UiArt());
     AddUiJobs(jobs, FoundMarkArt());
     AddSoundJobs(jobs);
+    AddMusicJobs(jobs);
     jobs.push_back({AD_CREATIVES_LIST, "ads1" + AdCreativesDescription(), AdCreativeOutputs(), 1,
                     BuildAdCreatives});
     return jobs;
