@@ -1,5 +1,6 @@
 #include "app/AppPaths.h"
 #include "app/CommandLine.h"
+#include "app/DriverHooks.h"
 #include "app/LevelPlay.h"
 #include "app/TestScene.h"
 #include "app/WindowBot.h"
@@ -13,6 +14,7 @@
 #include "engine/store/Prefs.h"
 #include "game/LayoutPreview.h"
 #include "game/store/PlayerStore.h"
+#include "kit/utils/KitRandom.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/SdlApp.h"
@@ -69,6 +71,7 @@ int RunWindow(Engine& engine, const game::AppOptions& options, const std::filesy
     sdl.screenshotDir = data / "screenshots";
     sdl.screenshotPath = options.screenshot;
     sdl.frames = options.frames;
+    sdl.dumpTree = [data] { game::DumpUiTree(data); };
     std::optional<game::WindowBot> bot;
     if (options.bot) {
         bot.emplace(game::LevelBot::Options{options.wrongTaps, true});
@@ -100,6 +103,9 @@ int main(int argc, char** argv) {
         std::fputs(game::CommandLine::HelpText().c_str(), stdout);
         return 0;
     }
+    if (!game::ScriptReadable(options)) {
+        return 1;
+    }
     std::string message;
     if (!options.headless && !SdlApp::DisplayAvailable(message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
@@ -125,7 +131,7 @@ int main(int argc, char** argv) {
     }
     Log::OpenFile(data / DataFolder::LOG_FILE);
     unsigned seed = options.seed.value_or(static_cast<unsigned>(std::time(nullptr)));
-    std::srand(seed);
+    kit::KitRandom::Seed(seed);
     // The first line says which build and which content run, for players with two installs.
     Log::Info("catseek " CATSEEK_VERSION ": content " + content.string() + ", data " +
               data.string() + ", random seed " + std::to_string(seed));
@@ -139,7 +145,11 @@ int main(int argc, char** argv) {
     Resources::SetRoot(content);
 
     int code = 0;
-    {
+    if (!options.script.empty() || options.monkeySeconds) {
+        code = game::RunDriver(options, data, content, [&options](Engine& e, auto& connections) {
+            return PrepareGame(e, options, connections);
+        });
+    } else {
         Engine engine;
         std::vector<Connection> connections;
         connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(engine));

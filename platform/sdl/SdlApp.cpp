@@ -5,6 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/device/AppEvents.h"
+#include "engine/device/HeadlessVibrationDevice.h"
+#include "engine/device/Vibration.h"
 #include "engine/input/Input.h"
 #include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/RenderListSignature.h"
@@ -13,6 +15,7 @@
 #include "platform/sdl/SdlFrameClock.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlRumbleDevice.h"
 #include "platform/sdl/SdlScreenshot.h"
 #include "platform/sdl/SdlTextCache.h"
 
@@ -75,6 +78,7 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Start(const SdlAppOptions& options) {
     } else {
         Log::Error(audio.Error() + "; the game runs without sound");
     }
+    Engine::Current().System<Vibration>().SetDevice(std::make_unique<SdlRumbleDevice>());
     SdlDisplayLoss::Install();
     return app;
 }
@@ -86,6 +90,10 @@ SdlApp::~SdlApp() {
         if (&system.Device() == static_cast<AudioDevice*>(audio)) {
             system.SetDevice(std::make_unique<HeadlessAudioDevice>());
         }
+    }
+    if (Engine::TryCurrent()) {
+        Engine::Current().System<Vibration>().SetDevice(
+            std::make_unique<HeadlessVibrationDevice>());
     }
     renderer.reset();
     window.reset();
@@ -133,6 +141,11 @@ int SdlApp::Run(Engine& engine, const FrameBuilder& build) {
                 break;
             case SdlInput::Action::Screenshot:
                 shotRequested = true;
+                break;
+            case SdlInput::Action::DumpTree:
+                if (options.dumpTree) {
+                    options.dumpTree();
+                }
                 break;
             case SdlInput::Action::Resized:
                 if (window->UpdateScreen()) {

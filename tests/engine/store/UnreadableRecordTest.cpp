@@ -14,9 +14,10 @@ namespace {
 
 struct Progress {
     int level = 1;
-    static void ReadJson(const engine::JsonReader& reader, Progress& out) {
+    static void ReadJson(engine::JsonReader& reader, Progress& out) {
         reader.Read("level", out.level);
     }
+    std::string ToJson() const { return "{\"level\":" + std::to_string(level) + "}"; }
 };
 
 } // namespace
