@@ -9,6 +9,7 @@
 #include "engine/resources/AsyncLoadPump.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Prefs.h"
+#include "game/store/PlayerStore.h"
 
 #include <chrono>
 #include <thread>
@@ -138,7 +139,9 @@ void DriverSession::ReopenStore() {
     if (onStoreClosed) {
         onStoreClosed(path);
     }
-    engine::Prefs::Use(engine::PrefStore::OpenOrFallBack(path));
+    if (std::string refusal = PlayerStore::Open(setup.dataDir); !refusal.empty()) {
+        engine::Log::Error(refusal);
+    }
 }
 
 std::filesystem::path DriverSession::StorePath() const {
