@@ -8,6 +8,7 @@
 #include "game/main/CatObject.h"
 #include "game/main/Level.h"
 #include "game/popups/RegisterScreenComponents.h"
+#include "game/store/SaveNotice.h"
 #include "kit/config/KitConfigTypes.h"
 #include "kit/gui/RegisterKitComponents.h"
 
@@ -58,6 +59,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register("Level", &MakeLevel);
     engine::ComponentRegistry::Register("CatObject", &MakeCat);
     RegisterScreenComponents();
+    engine::ComponentRegistry::Register<SaveNotice>("SaveNotice");
 }
 
 } // namespace game

@@ -11,6 +11,7 @@
 #include "engine/resources/AsyncLoadPump.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Prefs.h"
+#include "game/store/PlayerStore.h"
 
 #include <chrono>
 #include <thread>
