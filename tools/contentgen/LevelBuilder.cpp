@@ -317,13 +317,24 @@ private:
                 return false;
             }
         }
+        Footprint ground = GroundOf(x, y, w, h);
+        if (std::any_of(scene.ground.begin(), scene.ground.end(),
+                        [&](const Footprint& f) { return f.Overlaps(ground); })) {
+            return false;
+        }
         return x > 10 && y > 10 && x + w < plan.width - 10 && y + h < plan.height - 10;
+    }
+
+    // The ground a cover's box (as Fits and Add see it) stands on: its middle, at its base.
+    static Footprint GroundOf(double bx, double by, double bw, double bh) {
+        return Footprint::Of(bx + bw * 0.15, bw * 0.7, by + bh - 30);
     }
 
     // The prop's index in the foreground, or -1 for a decoy painted into the map.
     int Add(double x, double base, double w, double h, bool inAtlas, Rng& rng) {
         Rgb ground = scene.background->Average(int(x - w / 2), int(base - 30), int(w), 40);
         double bx = x - w * 0.65, by = base - h * 1.25, bw = w * 1.3, bh = h * 1.25 + 30;
+        scene.ground.push_back(GroundOf(bx, by, bw, bh));
         DrawFn draw = CoverProp(plan.theme, x, base, w, h, ground, rng.Next());
         boxes.push_back({bx, by, bw, bh});
         if (!inAtlas) {

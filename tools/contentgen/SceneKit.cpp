@@ -36,8 +36,36 @@ SceneKit::SceneKit(const SceneRequest& r) : request(r), rng(r.theme, r.seed) {
     scene.seed = r.seed;
 }
 
+void SceneKit::BeginItem() {
+    recording = true;
+    itemGround.reset();
+    mark = {depth.Size(), scene.depth.Size(), scene.foreground.size(), occluders.size(),
+            spots.size()};
+}
+
+bool SceneKit::EndItem() {
+    recording = false;
+    if (!itemGround) {
+        return true;
+    }
+    bool free = std::none_of(scene.ground.begin(), scene.ground.end(),
+                             [&](const Footprint& f) { return f.Overlaps(*itemGround); });
+    if (free) {
+        scene.ground.push_back(*itemGround);
+        return true;
+    }
+    depth.Truncate(mark.depth);
+    scene.depth.Truncate(mark.sceneDepth);
+    scene.foreground.resize(mark.foreground);
+    scene.inAtlas->resize(mark.foreground);
+    occluders.resize(mark.occluders);
+    spots.resize(mark.spots);
+    return false;
+}
+
 void SceneKit::AddHider(double x, double y, double w, double h, double cover, double maxCat,
                         DrawFn fn) {
+    Stand(x - w / 2, w, y);
     int id = NewId();
     Block(x - w / 2, y - h, w, h, y, id, true);
     // Leafy props grow above their nominal box, so the drawn area reaches higher than it.
@@ -105,8 +133,7 @@ void FinishBackground(Scene& scene) {
     cairo_t* cr = scene.background->Cr();
     scene.depth.Paint(cr);
     if (scene.night) {
-        cairo_set_source_rgba(cr, 0.12, 0.1, 0.35, 0.22);
-        cairo_paint(cr);
+        PaintNight(cr);
     }
     // Fine grain would make the map files several times larger; the maps stay clean.
 }

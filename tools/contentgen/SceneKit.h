@@ -2,6 +2,8 @@
 
 #include "Scene.h"
 
+#include <optional>
+
 namespace contentgen {
 
 // Something in the picture that a cat must not be drawn across: background items nearer than
@@ -28,6 +30,19 @@ public:
     int NewId() { return nextId++; }
     void Block(double x, double y, double w, double h, double baseY, int id, bool fg = false) {
         occluders.push_back({x, y, w, h, baseY, fg, id});
+        Stand(x, w, baseY);
+    }
+    // One standing thing with everything it adds (drawing, props, spots). EndItem keeps it when
+    // its ground (that of its first box) is free, else takes it all back and returns false, so
+    // that things never stand through each other.
+    void BeginItem();
+    bool EndItem();
+    // The ground of a standing thing that has no box of its own (a ball), or whose first box is
+    // not where it stands (an umbrella's canopy).
+    void Stand(double x0, double w, double baseY) {
+        if (recording && !itemGround) {
+            itemGround = Footprint::Of(x0, w, baseY);
+        }
     }
     // Adds a prop in front of the cats with a Behind spot just behind it.
     void AddHider(double x, double y, double w, double h, double cover, double maxCat, DrawFn fn);
@@ -38,6 +53,12 @@ public:
 
 private:
     bool SpotFits(const Spot& spot, int host) const;
+    struct Mark {
+        size_t depth, sceneDepth, foreground, occluders, spots;
+    };
+    bool recording = false;
+    Mark mark{};
+    std::optional<Footprint> itemGround;
     struct HostedSpot {
         Spot spot;
         int host;
