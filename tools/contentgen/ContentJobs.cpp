@@ -18,7 +18,7 @@ namespace {
 constexpr int CAT_VERSION = 1;
 constexpr int LEVEL_VERSION = 10;
 constexpr int ICON_VERSION = 1;
-constexpr int UI_VERSION = 1;
+constexpr int UI_VERSION = 3;
 constexpr int SOUND_VERSION = 1;
 
 void AddCatJobs(std::vector<Job>& jobs) {
