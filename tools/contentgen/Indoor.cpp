@@ -356,6 +356,11 @@ void Furniture(SceneKit& kit, const Room& room) {
         Shelf(kit, room, rng.Range(800, 1200), rng.Range(1700, 2200), room.top + wallH * 0.6);
     }
     double y0 = room.floorY + 70;
+    // Spare places on the floor, for rooms that must hold many cats; crowded ones are filtered out.
+    for (int i = 0; i < 14; ++i) {
+        kit.AddSpot(
+            {Spot::Open, rng.Range(150, w - 150), rng.Range(y0, room.bottom - 90), 170, 0, false});
+    }
     // Two loose rows of things on the floor, the nearer one offset so they do not line up.
     for (int row = 0; row < 2; ++row) {
         double ya = row == 0 ? y0 : (y0 + room.bottom - 90) / 2;

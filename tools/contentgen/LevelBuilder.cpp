@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -347,7 +348,7 @@ private:
         }
         int index = int(scene.foreground.size());
         owners.push_back(index);
-        scene.foreground.push_back({bx, by, bw, bh, draw});
+        scene.foreground.push_back({bx, by, bw, bh, draw, base});
         scene.inAtlas->push_back(1);
         return index;
     }
@@ -815,11 +816,12 @@ namespace {
 // How often a level is drawn again, from a seed derived from its own, before the build gives up.
 constexpr int MAX_ATTEMPTS = 8;
 
-// Marks for the atlas every prop that stands in front of a cat.
+// Marks for the atlas every prop that stands in front of a cat: over it and nearer than it.
+// A prop behind a cat stays in the map picture, under the cat.
 void MarkAtlas(Scene& scene, const std::vector<PlacedCat>& cats) {
     for (size_t i = 0; i < scene.foreground.size(); ++i) {
         for (auto& c : cats) {
-            if (Overlaps(scene.foreground[i], c)) {
+            if (Overlaps(scene.foreground[i], c) && scene.foreground[i].baseY > c.spotY - 2) {
                 (*scene.inAtlas)[i] = 1;
                 break;
             }
@@ -836,7 +838,7 @@ void MarkAtlas(Scene& scene, const std::vector<PlacedCat>& cats) {
 bool KeepCatsVisible(const LevelPlan& plan, Scene& scene, CatPlacer& placer, Covers& covers,
                      Rng& rng) {
     std::vector<std::pair<double, double>> refused;
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 6; ++round) {
         MarkAtlas(scene, placer.cats);
         Tuner tuner(plan, scene, placer.cats, covers, rng);
         bool changed = false;
@@ -855,15 +857,19 @@ bool KeepCatsVisible(const LevelPlan& plan, Scene& scene, CatPlacer& placer, Cov
         if (!changed) {
             return true;
         }
-        for (auto& spot : scene.spots) {
-            if (int(placer.cats.size()) >= plan.catCount) {
-                break;
-            }
-            bool bad = std::any_of(refused.begin(), refused.end(), [&](auto& r) {
-                return std::abs(r.first - spot.x) < 1 && std::abs(r.second - spot.y) < 1;
-            });
-            if (!bad) {
-                placer.TryPlace(spot, false, rng.Chance(plan.camoShare), false);
+        // Spots in the open first: they are the ones props do not hide again.
+        for (bool open : {true, false}) {
+            for (auto& spot : scene.spots) {
+                bool isOpen = spot.kind == Spot::Open || spot.kind == Spot::Top;
+                if (isOpen != open || int(placer.cats.size()) >= plan.catCount) {
+                    continue;
+                }
+                bool bad = std::any_of(refused.begin(), refused.end(), [&](auto& r) {
+                    return std::abs(r.first - spot.x) < 1 && std::abs(r.second - spot.y) < 1;
+                });
+                if (!bad) {
+                    placer.TryPlace(spot, false, rng.Chance(plan.camoShare), false);
+                }
             }
         }
         if (int(placer.cats.size()) < plan.catCount) {
@@ -988,6 +994,7 @@ void BuildLevel(const LevelPlan& plan, const std::filesystem::path& out) {
             return;
         }
         why = *failed;
+        std::cerr << "contentgen: " << plan.name << " drawn again (" << why << ")\n";
     }
     throw std::runtime_error(plan.name + ": no fair, tidy placement in " +
                              std::to_string(MAX_ATTEMPTS) + " attempts (last: " + why + ")");

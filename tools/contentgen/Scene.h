@@ -27,8 +27,9 @@ struct Spot {
 
 // A prop drawn in front of the cats; it goes into the level's foreground atlas.
 struct ForegroundProp {
-    double x, y, w, h; // bounding box in map pixels
-    DrawFn draw;       // draws in map pixel coordinates
+    double x, y, w, h;  // bounding box in map pixels
+    DrawFn draw;        // draws in map pixel coordinates
+    double baseY = 1e9; // where it stands: it goes in front only of cats standing behind that
 };
 
 // Collects drawing calls sorted by depth (the y of their base), then paints them in order.

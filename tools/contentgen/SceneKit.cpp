@@ -83,7 +83,7 @@ void SceneKit::AddForeground(double x, double y, double w, double h, double base
             fn(c);
         }
     });
-    scene.foreground.push_back({x, y, w, h, std::move(fn)});
+    scene.foreground.push_back({x, y, w, h, std::move(fn), baseY});
 }
 
 bool SceneKit::SpotFits(const Spot& spot, int host) const {
