@@ -198,6 +198,7 @@ void FloorItem(SceneKit& kit, const Room& room, double x, double y) {
         Rgb shade = room.accent.Light(0.3);
         int id = kit.NewId();
         kit.Depth().Add(y, [=](cairo_t* c) { props::Lamp(c, x, y, s, shade); });
+        kit.AddLight(x, y - 330 * s, 300 * s);
         kit.Block(x - 85 * s, y - 430 * s, 170 * s, 430 * s, y, id);
         kit.AddSpot({Spot::Open, x + 150, y, 170, 0, false});
     } else {

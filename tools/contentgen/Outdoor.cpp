@@ -345,6 +345,7 @@ void ScatterItem(SceneKit& kit, const OutdoorStyle& st, double x, double y) {
             double s = rng.Range(0.9, 1.1);
             int id = kit.NewId();
             kit.Depth().Add(y, [=](cairo_t* c) { props::LampPost(c, x, y, s, night); });
+            kit.AddLight(x, y - 300 * s, 340 * s);
             kit.Block(x - 30, y - 480 * s, 60, 480 * s, y, id);
             open(x + 110, y, 170);
         } else if (roll < 0.63) {
@@ -469,6 +470,7 @@ void ScatterItem(SceneKit& kit, const OutdoorStyle& st, double x, double y) {
         if (theme == "park" || theme == "autumn" || night) {
             int id = kit.NewId();
             kit.Depth().Add(y, [=](cairo_t* c) { props::LampPost(c, x, y, s, night); });
+            kit.AddLight(x, y - 300 * s, 340 * s);
             kit.Block(x - 30, y - 480 * s, 60, 480 * s, y, id);
         } else {
             Rgb c = st.accent2;

@@ -78,6 +78,11 @@ struct Scene {
     std::shared_ptr<std::vector<char>> inAtlas;
     std::vector<Spot> spots;
     std::vector<Footprint> ground; // taken by the standing things
+    // Lamps that glow at dusk: the centre of the light, in map pixels, and its reach.
+    struct Light {
+        double x, y, radius;
+    };
+    std::vector<Light> lights;
     bool night = false;
     uint64_t seed = 0;
 };

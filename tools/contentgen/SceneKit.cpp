@@ -1,6 +1,7 @@
 #include "SceneKit.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace contentgen {
 
@@ -39,8 +40,8 @@ SceneKit::SceneKit(const SceneRequest& r) : request(r), rng(r.theme, r.seed) {
 void SceneKit::BeginItem() {
     recording = true;
     itemGround.reset();
-    mark = {depth.Size(), scene.depth.Size(), scene.foreground.size(), occluders.size(),
-            spots.size()};
+    mark = {depth.Size(),     scene.depth.Size(), scene.foreground.size(),
+            occluders.size(), spots.size(),       lights.size()};
 }
 
 bool SceneKit::EndItem() {
@@ -60,6 +61,7 @@ bool SceneKit::EndItem() {
     scene.inAtlas->resize(mark.foreground);
     occluders.resize(mark.occluders);
     spots.resize(mark.spots);
+    lights.resize(mark.lights);
     return false;
 }
 
@@ -119,6 +121,7 @@ Scene SceneKit::Finish() {
             scene.spots.push_back(s.spot);
         }
     }
+    scene.lights = lights;
     if (request.night) {
         for (auto& prop : scene.foreground) {
             DrawFn inner = prop.draw;
@@ -134,6 +137,19 @@ void FinishBackground(Scene& scene) {
     scene.depth.Paint(cr);
     if (scene.night) {
         PaintNight(cr);
+        // Warm light around every lamp, painted over the dusk so that it reads as night with
+        // lamps lit rather than as a dim day.
+        for (const Scene::Light& light : scene.lights) {
+            cairo_pattern_t* glow =
+                cairo_pattern_create_radial(light.x, light.y, 0, light.x, light.y, light.radius);
+            cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.86, 0.5, 0.45);
+            cairo_pattern_add_color_stop_rgba(glow, 0.5, 1, 0.8, 0.45, 0.16);
+            cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.8, 0.45, 0);
+            cairo_set_source(cr, glow);
+            cairo_arc(cr, light.x, light.y, light.radius, 0, 2 * M_PI);
+            cairo_fill(cr);
+            cairo_pattern_destroy(glow);
+        }
     }
     // Fine grain would make the map files several times larger; the maps stay clean.
 }

@@ -48,13 +48,15 @@ public:
     void AddHider(double x, double y, double w, double h, double cover, double maxCat, DrawFn fn);
     void AddSpot(Spot spot, int host = -1) { spots.push_back({spot, host}); }
     void AddForeground(double x, double y, double w, double h, double baseY, DrawFn fn);
+    // A lamp whose light, centred at (x, y), reaches `radius` at dusk.
+    void AddLight(double x, double y, double radius) { lights.push_back({x, y, radius}); }
     // Keeps the spots that fit and hands the scene over, its standing things still unpainted.
     Scene Finish();
 
 private:
     bool SpotFits(const Spot& spot, int host) const;
     struct Mark {
-        size_t depth, sceneDepth, foreground, occluders, spots;
+        size_t depth, sceneDepth, foreground, occluders, spots, lights;
     };
     bool recording = false;
     Mark mark{};
@@ -69,6 +71,7 @@ private:
     DepthList depth;
     std::vector<Occluder> occluders;
     std::vector<HostedSpot> spots;
+    std::vector<Scene::Light> lights;
     int nextId = 1;
 };
 
