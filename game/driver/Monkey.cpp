@@ -89,8 +89,14 @@ template <class T> std::string ParseStored(const char* key) {
         return std::string("the record ") + key + " is not a text";
     }
     try {
+        auto object = engine::JsonReader::ParseObject(*text);
+        engine::JsonReader reader(object);
         T record;
-        T::ReadJson(engine::JsonReader(engine::JsonReader::ParseObject(*text)), record);
+        T::ReadJson(reader, record);
+        if (!reader.Problems().empty()) {
+            return std::string("the record ") + key +
+                   " has a member that does not read: " + reader.Problems().front();
+        }
     } catch (const std::exception& e) {
         return std::string("the record ") + key + " does not parse: " + e.what();
     }
