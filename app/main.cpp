@@ -13,12 +13,12 @@
 #include "engine/store/DataFolderLock.h"
 #include "engine/store/Prefs.h"
 #include "game/LayoutPreview.h"
+#include "game/store/PlayerStore.h"
 #include "kit/utils/KitRandom.h"
 #include "platform/headless/HeadlessApp.h"
+#include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/SdlApp.h"
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -27,14 +27,6 @@
 using namespace engine;
 
 namespace {
-
-std::atomic<HeadlessApp*> runningHeadless{nullptr};
-
-void StopHeadless(int) {
-    if (HeadlessApp* app = runningHeadless.load()) {
-        app->Stop();
-    }
-}
 
 int RunHeadless(Engine& engine, const game::AppOptions& options,
                 const std::filesystem::path& content, const HeadlessApp::FrameBuilder& build) {
@@ -48,12 +40,7 @@ int RunHeadless(Engine& engine, const game::AppOptions& options,
     if (options.bot) {
         return game::LevelPlay::RunBotHeadless(engine, app, {options.wrongTaps, true});
     }
-    runningHeadless = &app;
-    std::signal(SIGINT, StopHeadless);
-    std::signal(SIGTERM, StopHeadless);
-    int code = app.Run(engine, build);
-    runningHeadless = nullptr;
-    return code;
+    return app.Run(engine, build);
 }
 
 // The game: level play on the asked level or the player's current one, with the keyboard
@@ -148,7 +135,13 @@ int main(int argc, char** argv) {
     // The first line says which build and which content run, for players with two installs.
     Log::Info("catseek " CATSEEK_VERSION ": content " + content.string() + ", data " +
               data.string() + ", random seed " + std::to_string(seed));
-    Prefs::Use(PrefStore::OpenOrFallBack(data / DataFolder::STORE_FILE));
+    if (std::string refusal = game::PlayerStore::Open(data); !refusal.empty()) {
+        std::fprintf(stderr, "catseek: %s\n", refusal.c_str());
+        Log::SetStderr(false);
+        Log::Error(refusal);
+        return 1;
+    }
+    QuitSignals::Install();
     Resources::SetRoot(content);
 
     int code = 0;
@@ -159,6 +152,7 @@ int main(int argc, char** argv) {
     } else {
         Engine engine;
         std::vector<Connection> connections;
+        connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(engine));
         if (!options.layout.empty()) {
             game::LayoutPreview::Show(engine, options.layout);
         } else if (options.testScene) {
@@ -176,7 +170,10 @@ int main(int argc, char** argv) {
         code = options.headless ? RunHeadless(engine, options, content, build)
                                 : RunWindow(engine, options, content, data, build);
     }
-    Prefs::Flush();
+    if (!Prefs::FlushAtExit()) {
+        std::fprintf(stderr, "catseek: the last progress could not be saved: %s (see the log)\n",
+                     Prefs::Store().SaveProblem().c_str());
+    }
     Log::Info("catseek: exit " + std::to_string(code));
     Log::CloseFile();
     return code;

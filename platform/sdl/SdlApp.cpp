@@ -8,8 +8,10 @@
 #include "engine/device/HeadlessVibrationDevice.h"
 #include "engine/device/Vibration.h"
 #include "engine/input/Input.h"
+#include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/RenderListSignature.h"
 #include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlDisplayLoss.h"
 #include "platform/sdl/SdlFrameClock.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -77,6 +79,7 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Start(const SdlAppOptions& options) {
         Log::Error(audio.Error() + "; the game runs without sound");
     }
     Engine::Current().System<Vibration>().SetDevice(std::make_unique<SdlRumbleDevice>());
+    SdlDisplayLoss::Install();
     return app;
 }
 
@@ -169,6 +172,10 @@ int SdlApp::Run(Engine& engine, const FrameBuilder& build) {
             case SdlInput::Action::None:
                 break;
             }
+        }
+        if (QuitSignals::Requested()) {
+            Log::Info("window: asked to quit by a signal");
+            app.RequestQuit();
         }
         if (app.quitRequested()) {
             break;
