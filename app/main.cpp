@@ -13,6 +13,7 @@
 #include "engine/store/DataFolderLock.h"
 #include "engine/store/Prefs.h"
 #include "game/LayoutPreview.h"
+#include "game/entry/Adverts.h"
 #include "game/store/PlayerStore.h"
 #include "kit/utils/KitRandom.h"
 #include "platform/headless/HeadlessApp.h"
@@ -49,6 +50,10 @@ bool PrepareGame(Engine& engine, const game::AppOptions& options,
                  std::vector<Connection>& connections) {
     if (!game::LevelPlay::Prepare(engine, options.level.value_or(0))) {
         return false;
+    }
+    // Adverts start at once for now; the ad gate will call Start once it opens.
+    if (game::Adverts::Install({options.ads, static_cast<unsigned>(std::rand())})) {
+        game::Adverts::Start();
     }
     AppEvents& app = engine.System<AppEvents>();
     connections.push_back(app.onKey.Subscribe([](char key) { game::LevelPlay::OnKey(key); }));

@@ -1,5 +1,7 @@
 #include "game/driver/DriverSession.h"
 
+#include "game/store/PlayerStore.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/base/Log.h"
