@@ -214,6 +214,7 @@ int main(int argc, char** argv) {
     int code = 0;
     if (!options.script.empty() || options.monkeySeconds) {
         code = game::RunDriver(options, data, content, [&options](Engine& e, auto& connections) {
+            connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(e));
             return PrepareGame(e, options, connections);
         });
     } else {
