@@ -58,6 +58,14 @@ std::shared_ptr<Sprite> ReadSprite(const json& s) {
     return Sprite::Create(texture, ppu, pivot);
 }
 
+} // namespace
+
+std::shared_ptr<Sprite> ReadSpriteReference(const json& reference) {
+    return ReadSprite(reference);
+}
+
+namespace {
+
 Component* MakeSpriteRenderer(GameObject& object, const json& props) {
     auto& r = object.AddComponent<SpriteRenderer>();
     if (props.contains("sprite")) {

@@ -1,6 +1,7 @@
 #include "engine/resources/ComponentRegistry.h"
 
 #include "engine/render/RegisterRenderComponents.h"
+#include "engine/ui/RegisterUiComponents.h"
 
 namespace engine {
 
@@ -8,6 +9,7 @@ namespace engine {
 //   ComponentRegistry::Register("TypeName", factory);
 void RegisterBuiltinComponents() {
     RegisterRenderComponents();
+    RegisterUiComponents();
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "game/main/CatObject.h"
 #include "game/main/Level.h"
 #include "kit/config/KitConfigTypes.h"
+#include "kit/gui/RegisterKitComponents.h"
 
 namespace game {
 namespace {
@@ -48,6 +49,7 @@ engine::Component* MakeCat(engine::GameObject& object, const nlohmann::json& pro
 } // namespace
 
 void RegisterGameComponents() {
+    kit::RegisterKitComponents();
     kit::KitConfigTypes::Register(CollectionItemConfig::RESOURCE_NAME,
                                   &CollectionItemConfig::FromAsset);
     engine::ComponentRegistry::Register("Level", &MakeLevel);
