@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -75,7 +76,11 @@ std::unique_ptr<CollectorServer> CollectorServer::Start(Options options, std::st
 }
 
 void CollectorServer::Stop() {
-    if (server) {
+    if (server && thread.joinable()) {
+        // A stop that comes before the listening loop has begun is lost: wait for it first.
+        for (int i = 0; i < 2000 && !server->is_running(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         server->stop();
     }
     if (thread.joinable()) {
