@@ -65,6 +65,7 @@ public:
         return [this](std::function<void(sdk::ConsentAnswer)> answered) {
             ++opened;
             pending = std::move(answered);
+            return true;
         };
     }
     bool Showing() const { return static_cast<bool>(pending); }
