@@ -1,5 +1,7 @@
 #include "game/driver/DriverSession.h"
 
+#include "game/store/PlayerStore.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/base/Log.h"
@@ -138,7 +140,9 @@ void DriverSession::ReopenStore() {
     if (onStoreClosed) {
         onStoreClosed(path);
     }
-    engine::Prefs::Use(engine::PrefStore::OpenOrFallBack(path));
+    if (std::string refusal = PlayerStore::Open(setup.dataDir); !refusal.empty()) {
+        engine::Log::Error("script: the store cannot be opened again: " + refusal);
+    }
 }
 
 std::filesystem::path DriverSession::StorePath() const {

@@ -90,7 +90,13 @@ template <class T> std::string ParseStored(const char* key) {
     }
     try {
         T record;
-        T::ReadJson(engine::JsonReader(engine::JsonReader::ParseObject(*text)), record);
+        auto object = engine::JsonReader::ParseObject(*text);
+        engine::JsonReader reader(object);
+        T::ReadJson(reader, record);
+        if (!reader.Problems().empty()) {
+            return std::string("the record ") + key +
+                   " does not parse: " + reader.Problems().front();
+        }
     } catch (const std::exception& e) {
         return std::string("the record ") + key + " does not parse: " + e.what();
     }
