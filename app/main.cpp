@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/DriverHooks.h"
 #include "app/LevelPlay.h"
+#include "app/ServicesStart.h"
 #include "app/TestScene.h"
 #include "app/WindowBot.h"
 #include "engine/base/Log.h"
@@ -49,14 +50,13 @@ int RunHeadless(Engine& engine, const game::AppOptions& options,
 
 // The game: the entry scene (loading, then the lobby or the first level), or with --level or
 // --bot straight into level play on that level. The keyboard shortcuts reach the level in play.
-bool PrepareGame(Engine& engine, const game::AppOptions& options,
+bool PrepareGame(Engine& engine, const game::AppOptions& options, const std::filesystem::path& data,
                  std::vector<Connection>& connections) {
     AppEvents& app = engine.System<AppEvents>();
     connections.push_back(app.onKey.Subscribe([](char key) { game::LevelPlay::OnKey(key); }));
-    // Adverts start at once for now; the ad gate will call Start once it opens.
-    if (game::Adverts::Install({options.ads, static_cast<unsigned>(std::rand())})) {
-        game::Adverts::Start();
-    }
+    // Adverts start when the ad gate opens (remote configuration, consent, "hien_qc").
+    game::Adverts::Install({options.ads, static_cast<unsigned>(std::rand())});
+    game::StartServices(options, data);
     if (!options.level && !options.bot) {
         game::GameScenes::Start(engine);
         return true;
@@ -198,9 +198,10 @@ int main(int argc, char** argv) {
 
     int code = 0;
     if (!options.script.empty() || options.monkeySeconds) {
-        code = game::RunDriver(options, data, content, [&options](Engine& e, auto& connections) {
-            return PrepareGame(e, options, connections);
-        });
+        code = game::RunDriver(options, data, content,
+                               [&options, &data](Engine& e, auto& connections) {
+                                   return PrepareGame(e, options, data, connections);
+                               });
     } else {
         Engine engine;
         std::vector<Connection> connections;
@@ -210,7 +211,7 @@ int main(int argc, char** argv) {
         } else if (options.testScene) {
             engine.Scenes().Register(game::TestScene::NAME, game::TestScene::Build);
             engine.Scenes().LoadScene(game::TestScene::NAME);
-        } else if (!PrepareGame(engine, options, connections)) {
+        } else if (!PrepareGame(engine, options, data, connections)) {
             std::fprintf(stderr,
                          "catseek: the game's content could not be read from %s (see the "
                          "log)\n",

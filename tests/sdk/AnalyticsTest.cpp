@@ -221,9 +221,9 @@ TEST_F(TrackingTest, AttributionAndAdvertRevenueEvents) {
     ASSERT_TRUE(runs.StepUntil([] { return FirebaseManager::IsReady(); }));
     SDKManager::PushAFEvent("af_inters_displayed");
     SDKManager::PushAFEvent("af_achieved_level", {{"af_level", "12"}});
-    FirebaseManager::Instance()->LogEvent("ad_impression", {{"ad_platform", std::string("Admob")},
-                                                            {"value", 0.0125},
-                                                            {"currency", std::string("USD")}});
+    AnalyticsParameters impression = {
+        {"ad_platform", "Admob", {}}, {"value", "", 0.0125}, {"currency", "USD", {}}};
+    FirebaseManager::Instance()->LogEvent("ad_impression", impression);
     auto attribution = Lines("attribution");
     EXPECT_EQ(Names(attribution),
               (std::vector<std::string>{"af_inters_displayed", "af_achieved_level"}));
