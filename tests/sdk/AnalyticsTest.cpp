@@ -101,8 +101,8 @@ TEST_F(JournalTest, EachEventIsOneJsonLineInTheDaysFile) {
     auto lines = ReadLines(dir / "events" / "analytics-2025-12-25.jsonl");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["id"], id);
-    EXPECT_EQ(lines[0]["id"], "run1-1");
-    EXPECT_EQ(lines[1]["id"], "run1-2");
+    EXPECT_EQ(lines[0]["id"], "run1-analytics-1");
+    EXPECT_EQ(lines[1]["id"], "run1-analytics-2");
     EXPECT_EQ(lines[0]["time"], sdktest::FIXED_NOW);
     EXPECT_EQ(lines[0]["run"], "run1");
     EXPECT_EQ(lines[0]["params"]["level"], 3);

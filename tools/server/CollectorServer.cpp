@@ -119,7 +119,7 @@ void CollectorServer::Receive(const std::string& stream, const std::string& body
         if (line.empty()) {
             continue;
         }
-        auto j = nlohmann::json::parse(line, nullptr, false);
+        auto j = nlohmann::ordered_json::parse(line, nullptr, false);
         if (!j.is_object() || !j.contains("id") || !j["id"].is_string() || !j.contains("name") ||
             !j["name"].is_string()) {
             ++rejected;
@@ -135,9 +135,9 @@ void CollectorServer::Receive(const std::string& stream, const std::string& body
         }
         if (options.print) {
             options.print(stream + ": " + j["name"].get<std::string>() + " " +
-                          j.value("params", nlohmann::json::object()).dump());
+                          j.value("params", nlohmann::ordered_json::object()).dump());
         }
-        received.emplace_back(stream, std::move(j));
+        received.emplace_back(stream, nlohmann::json(j));
     }
     counts.accepted += accepted;
     counts.duplicates += duplicates;
