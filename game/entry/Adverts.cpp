@@ -119,10 +119,16 @@ bool Adverts::Install(const AdvertsOptions& options) {
         kit::KitSDKUtils::SetAdPort(nullptr);
         return false;
     }
+    sdk::HouseAdView* view = sdk::HouseAdView::Create();
+    if (!view) {
+        engine::Log::Error("adverts: the advert view could not be built; no adverts this run");
+        kit::KitSDKUtils::SetAdPort(nullptr);
+        return false;
+    }
     sdk::AdNetworkSettings settings = Settings(options.mode);
     auto network =
         sdk::HouseAdNetwork::Create(settings, std::move(creatives.Value()), options.seed);
-    network->AttachView(sdk::HouseAdView::Create());
+    network->AttachView(*view);
     sdk::MediationManager::Create(network);
     sdk::AppOpenAdManager::Create(network);
     AdLoading::Create();

@@ -5,6 +5,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "kit/gui/RegisterKitComponents.h"
 #include "sdk/services/ads/HouseAdView.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/TestApp.h"
@@ -51,6 +52,7 @@ protected:
     HouseAdNetworkTest() {
         previousRoot = engine::Resources::Root();
         engine::Resources::SetRoot(CATSEEK_CONTENT_DIR);
+        kit::RegisterKitComponents();
         settings.fillRate = 1;
         settings.showFailureRate = 0;
         settings.loadSeconds = 0.5;
@@ -68,7 +70,8 @@ protected:
             creatives = loaded.Value();
         }
         network = HouseAdNetwork::Create(settings, creatives, 7);
-        view = &sdk::HouseAdView::Create();
+        view = sdk::HouseAdView::Create();
+        ASSERT_NE(view, nullptr);
         network->AttachView(*view);
         network->SetListener(&events);
         network->Init("test");
