@@ -119,6 +119,25 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
             if (!value(out.layout)) {
                 return false;
             }
+        } else if (arg == "--content-dir") {
+            if (!value(out.contentDir)) {
+                return false;
+            }
+        } else if (arg == "--script") {
+            if (!value(out.script)) {
+                return false;
+            }
+            out.headless = true;
+        } else if (arg == "--monkey") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!ParseInt(v, 1, 10'000'000, n)) {
+                error = "--monkey wants seconds of game time, at least 1, not '" + v + "'";
+                return false;
+            }
+            out.monkeySeconds = static_cast<double>(n);
+            out.headless = true;
         } else {
             error = "unknown option '" + arg + "' (try --help)";
             return false;
@@ -126,6 +145,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
     }
     if (out.bot && out.testScene) {
         error = "--bot plays a level; it does not go with --test-scene";
+        return false;
+    }
+    if ((!out.script.empty() || out.monkeySeconds) &&
+        (out.bot || out.testScene || !out.layout.empty() ||
+         (!out.script.empty() && out.monkeySeconds))) {
+        error = "--script and --monkey drive the game alone (not with each other, --bot, "
+                "--test-scene or --layout)";
         return false;
     }
     if (!out.screenshot.empty() && out.frames == 0) {
@@ -156,12 +182,18 @@ std::string CommandLine::HelpText() {
            "                     slow, flaky or stuck (shows that never open)\n"
            "  --layout PATH      show one screen layout (\"UI/SettingPopup\") over the lobby\n"
            "                     background, to look at it and try its buttons\n"
+           "  --content-dir DIR  read the game's content from DIR (default: the installed\n"
+           "                     share/catseek/content, else the build tree's)\n"
+           "  --script FILE      run the game headless under a script of commands (see the\n"
+           "                     README); exit 0 when every expectation held, else 1\n"
+           "  --monkey SECONDS   play headless at random for SECONDS of game time (with\n"
+           "                     --seed N to replay a run); exit 1 on a broken invariant\n"
            "  --help             show this text\n"
            "\n"
            "Keys: H hint, M magic stick, R restart the level, N next level after a win;\n"
            "A rewarded advert (+1 hint), I interstitial, B banner on or off;\n"
-           "Escape goes back, F11 toggles full screen, F12 saves a screenshot into the\n"
-           "data folder's screenshots/.\n";
+           "Escape goes back, F10 writes the UI tree into the data folder's dumps/, F11\n"
+           "toggles full screen, F12 saves a screenshot into the data folder's screenshots/.\n";
 }
 
 } // namespace game

@@ -16,12 +16,15 @@ struct AppOptions {
     std::string screenshot; // save the last frame here and exit
     int frames = 0;         // frames to run; 0 = until quit (1 with --screenshot alone)
     std::optional<unsigned> seed;
-    std::optional<int> level;    // play this level (default: the player's current level)
-    bool bot = false;            // let the bot play the level through synthetic touches
-    int wrongTaps = 0;           // wrong taps the bot makes first
-    bool testScene = false;      // the backend's test scene instead of the game
-    std::string layout;          // show this UI layout ("UI/SettingPopup") instead of the game
-    std::string ads = "default"; // how the house-ad network behaves (--ads MODE)
+    std::optional<int> level; // play this level (default: the player's current level)
+    bool bot = false;         // let the bot play the level through synthetic touches
+    int wrongTaps = 0;        // wrong taps the bot makes first
+    bool testScene = false;   // the backend's test scene instead of the game
+    std::string layout;       // show this UI layout ("UI/SettingPopup") instead of the game
+    std::string contentDir;   // read the content from here (default: found by the game)
+    std::string script;       // run the game headless under this script
+    std::optional<double> monkeySeconds; // play at random for this much game time
+    std::string ads = "default";         // how the house-ad network behaves (--ads MODE)
 };
 
 class CommandLine {

@@ -1,5 +1,6 @@
 #include "app/AppPaths.h"
 #include "app/CommandLine.h"
+#include "app/DriverHooks.h"
 #include "app/LevelPlay.h"
 #include "app/TestScene.h"
 #include "app/WindowBot.h"
@@ -13,11 +14,12 @@
 #include "engine/store/Prefs.h"
 #include "game/LayoutPreview.h"
 #include "game/entry/Adverts.h"
+#include "game/store/PlayerStore.h"
+#include "kit/utils/KitRandom.h"
 #include "platform/headless/HeadlessApp.h"
+#include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/SdlApp.h"
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -26,14 +28,6 @@
 using namespace engine;
 
 namespace {
-
-std::atomic<HeadlessApp*> runningHeadless{nullptr};
-
-void StopHeadless(int) {
-    if (HeadlessApp* app = runningHeadless.load()) {
-        app->Stop();
-    }
-}
 
 int RunHeadless(Engine& engine, const game::AppOptions& options,
                 const std::filesystem::path& content, const HeadlessApp::FrameBuilder& build) {
@@ -47,12 +41,7 @@ int RunHeadless(Engine& engine, const game::AppOptions& options,
     if (options.bot) {
         return game::LevelPlay::RunBotHeadless(engine, app, {options.wrongTaps, true});
     }
-    runningHeadless = &app;
-    std::signal(SIGINT, StopHeadless);
-    std::signal(SIGTERM, StopHeadless);
-    int code = app.Run(engine, build);
-    runningHeadless = nullptr;
-    return code;
+    return app.Run(engine, build);
 }
 
 // The game: level play on the asked level or the player's current one, with the keyboard
@@ -62,8 +51,10 @@ bool PrepareGame(Engine& engine, const game::AppOptions& options,
     if (!game::LevelPlay::Prepare(engine, options.level.value_or(0))) {
         return false;
     }
-    // Adverts start at once for now; the ad gate will call Start once it opens.
-    if (game::Adverts::Install({options.ads, static_cast<unsigned>(std::rand())})) {
+    // The adverts start when the ad gate opens; at once while the game has no gate.
+    if (game::Adverts::Install(
+            {options.ads, static_cast<unsigned>(kit::KitRandom::Generator()())}) &&
+        !game::Adverts::WaitsForGate()) {
         game::Adverts::Start();
     }
     AppEvents& app = engine.System<AppEvents>();
@@ -87,6 +78,7 @@ int RunWindow(Engine& engine, const game::AppOptions& options, const std::filesy
     sdl.screenshotDir = data / "screenshots";
     sdl.screenshotPath = options.screenshot;
     sdl.frames = options.frames;
+    sdl.dumpTree = [data] { game::DumpUiTree(data); };
     std::optional<game::WindowBot> bot;
     if (options.bot) {
         bot.emplace(game::LevelBot::Options{options.wrongTaps, true});
@@ -118,11 +110,22 @@ int main(int argc, char** argv) {
         std::fputs(game::CommandLine::HelpText().c_str(), stdout);
         return 0;
     }
+    if (!game::ScriptReadable(options)) {
+        return 1;
+    }
     std::string message;
     if (!options.headless && !SdlApp::DisplayAvailable(message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return 2;
     }
+    // Content first: a missing or incomplete content folder stops the game before anything
+    // stored is opened.
+    game::ContentSearch contentSearch = game::FindContentDir(options.contentDir);
+    if (!contentSearch.Found()) {
+        std::fprintf(stderr, "catseek: %s\n", contentSearch.Explain().c_str());
+        return 1;
+    }
+    const std::filesystem::path& content = contentSearch.dir;
     std::filesystem::path data = DataFolder::Resolve(options.dataDir);
     if (!DataFolder::Ensure(data, error)) {
         std::fprintf(stderr, "catseek: %s\n", error.c_str());
@@ -134,18 +137,29 @@ int main(int argc, char** argv) {
         return 1;
     }
     Log::OpenFile(data / DataFolder::LOG_FILE);
-    Prefs::Use(PrefStore::OpenOrFallBack(data / DataFolder::STORE_FILE));
     unsigned seed = options.seed.value_or(static_cast<unsigned>(std::time(nullptr)));
-    std::srand(seed);
-    std::filesystem::path content = game::ResolveContentDir();
+    kit::KitRandom::Seed(seed);
+    // The first line says which build and which content run, for players with two installs.
+    Log::Info("catseek " CATSEEK_VERSION ": content " + content.string() + ", data " +
+              data.string() + ", random seed " + std::to_string(seed));
+    if (std::string refusal = game::PlayerStore::Open(data); !refusal.empty()) {
+        std::fprintf(stderr, "catseek: %s\n", refusal.c_str());
+        Log::SetStderr(false);
+        Log::Error(refusal);
+        return 1;
+    }
+    QuitSignals::Install();
     Resources::SetRoot(content);
-    Log::Info("catseek " CATSEEK_VERSION ": data " + data.string() + ", content " +
-              content.string() + ", random seed " + std::to_string(seed));
 
     int code = 0;
-    {
+    if (!options.script.empty() || options.monkeySeconds) {
+        code = game::RunDriver(options, data, content, [&options](Engine& e, auto& connections) {
+            return PrepareGame(e, options, connections);
+        });
+    } else {
         Engine engine;
         std::vector<Connection> connections;
+        connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(engine));
         if (!options.layout.empty()) {
             game::LayoutPreview::Show(engine, options.layout);
         } else if (options.testScene) {
@@ -163,7 +177,10 @@ int main(int argc, char** argv) {
         code = options.headless ? RunHeadless(engine, options, content, build)
                                 : RunWindow(engine, options, content, data, build);
     }
-    Prefs::Flush();
+    if (!Prefs::FlushAtExit()) {
+        std::fprintf(stderr, "catseek: the last progress could not be saved: %s (see the log)\n",
+                     Prefs::Store().SaveProblem().c_str());
+    }
     Log::Info("catseek: exit " + std::to_string(code));
     Log::CloseFile();
     return code;

@@ -6,10 +6,9 @@
 #include "engine/routine/Wait.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutBinder.h"
+#include "kit/utils/KitRandom.h"
 #include "sdk/mediation/AdCover.h"
 #include "sdk/mediation/MediationManager.h"
-
-#include <cstdlib>
 
 namespace game {
 
@@ -94,7 +93,7 @@ void AdLoading::DoOpen() {
         mediation->ShowBanner(false);
     }
     int drawable = static_cast<int>(containers.size()) - 1;
-    int index = drawable > 0 ? std::rand() % drawable : 0;
+    int index = drawable > 0 ? kit::KitRandom::Range(0, drawable - 1) : 0;
     if (index < static_cast<int>(containers.size()) && containers[index]) {
         containers[index]->SetActive(true);
     }

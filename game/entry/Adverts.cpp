@@ -9,6 +9,7 @@
 #include "game/entry/AdLoading.h"
 #include "kit/gui/KitTooltipManager.h"
 #include "kit/sdk/KitSDKUtils.h"
+#include "sdk/CheckQC.h"
 #include "sdk/appopen/AppOpenAdManager.h"
 #include "sdk/mediation/AdServices.h"
 #include "sdk/mediation/MediationAdPort.h"
@@ -99,6 +100,18 @@ sdk::AdNetworkSettings Settings(const std::string& mode) {
     return settings;
 }
 
+void StartAppOpen() {
+    if (auto* appOpen = sdk::AppOpenAdManager::Instance()) {
+        appOpen->Init();
+    }
+}
+
+void StartMediation() {
+    if (auto* mediation = sdk::MediationManager::Instance()) {
+        mediation->Init();
+    }
+}
+
 void ConnectGame() {
     kit::KitSDKUtils::SetAdPort(std::make_shared<sdk::MediationAdPort>());
     kit::KitSDKUtils::SetOnVideoWatched([] {
@@ -141,17 +154,21 @@ bool Adverts::Install(const AdvertsOptions& options) {
     if (options.appOpenAtStart) {
         host.AddComponent<AppOpenAtStart>();
     }
+    if (sdk::CheckQC* gate = sdk::CheckQC::Instance) {
+        gate->AddAdStarter(StartAppOpen);
+        gate->AddAdStarter(StartMediation);
+    }
     engine::Log::Info("adverts: house-ad network in mode " + options.mode);
     return true;
 }
 
+bool Adverts::WaitsForGate() {
+    return sdk::CheckQC::Instance != nullptr;
+}
+
 void Adverts::Start() {
-    if (auto* appOpen = sdk::AppOpenAdManager::Instance()) {
-        appOpen->Init();
-    }
-    if (auto* mediation = sdk::MediationManager::Instance()) {
-        mediation->Init();
-    }
+    StartAppOpen();
+    StartMediation();
 }
 
 } // namespace game

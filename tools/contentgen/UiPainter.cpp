@@ -321,7 +321,9 @@ std::vector<UiArtSpec> MakeArt() {
     std::vector<UiArtSpec> art;
     auto add = [&](std::string path, int w, int h, std::function<void(cairo_t*, double, double)> fn,
                    double cost = 0.02) {
-        std::string folder = path.rfind("Particles/", 0) == 0 ? "Sprites/" : "Sprites/UI/";
+        std::string folder = path.rfind("Particles/", 0) == 0 ? "Sprites/"
+                             : path.rfind("Icons/", 0) == 0   ? ""
+                                                              : "Sprites/UI/";
         art.push_back({folder + path, w, h, cost, std::move(fn)});
     };
     auto flat = [](const char* c) { return Rgb::Hex(c); };
@@ -604,17 +606,27 @@ std::vector<UiArtSpec> MakeArt() {
     add(
         "loading_bg", 1080, 1920,
         [=](cairo_t* cr, double w, double h) { CosyScene(cr, w, h, true); }, 0.6);
-    add("app_icon", 256, 256, [=](cairo_t* cr, double w, double h) {
-        RoundRect(cr, 0, 0, w, h, w * 0.22);
-        LinearFill(cr, 0, 0, flat("#ffb86b"), 0, h, flat("#f06a3a"));
+    // The app icon is drawn on a 256-unit square and scaled to each size it ships in.
+    auto appIcon = [=](cairo_t* cr, double w, double h) {
+        cairo_scale(cr, w / 256, h / 256);
+        // A ginger cat on teal: the two read apart even at 16 pixels.
+        RoundRect(cr, 0, 0, 256, 256, 256 * 0.22);
+        LinearFill(cr, 0, 0, flat("#6fd0cf"), 0, 256, flat("#2a7696"));
         cairo_fill(cr);
         cairo_save(cr);
-        cairo_translate(cr, w * 0.5 - 64 * 1.05, h * 0.5 - 72 * 1.05);
-        cairo_scale(cr, 0.64, 0.64);
+        constexpr double CAT_SCALE = 1.0; // the peeking cat's centre is near (105, 118)
+        cairo_translate(cr, 120 - 105 * CAT_SCALE, 136 - 118 * CAT_SCALE);
+        cairo_scale(cr, CAT_SCALE, CAT_SCALE);
         CatPainter::Draw(cr, Pose::Peek, CatPainter::CoatNamed("orange"), false, false);
         cairo_restore(cr);
-        Magnifier(cr, w * 0.7, h * 0.72, w * 0.28);
-    });
+        Magnifier(cr, 256 * 0.74, 256 * 0.76, 256 * 0.2);
+    };
+    add("app_icon", 256, 256, appIcon);
+    // The desktop's icon theme sizes (freedesktop hicolor), installed with the game.
+    for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        std::string dir = std::to_string(size) + "x" + std::to_string(size);
+        add("Icons/hicolor/" + dir + "/apps/catseek", size, size, appIcon, 0.05);
+    }
     // Particles: white or light so that a tint colours them.
     add("Particles/sparkle", 64, 64, [=](cairo_t* cr, double w, double h) {
         Star(cr, w / 2, h / 2, w / 2 - 2, 0.22, 4);
