@@ -79,6 +79,11 @@ TEST_F(AppOpenAdManagerTest, StartUpShowingFollowsTheFirstOpenRule) {
     engine::Prefs::SetInt("show_open_ads", 0);
     appOpen->ShowAppOpenAd();
     EXPECT_EQ(ad->shows, 1);
+    // A stored switch that is neither 0 nor 1: its default (on) with a warning.
+    engine::Prefs::SetInt("show_open_ads", 7);
+    appOpen->ShowAppOpenAd();
+    EXPECT_EQ(ad->shows, 2);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "show_open_ads = 7 is neither 0 nor 1"));
 }
 
 TEST_F(AppOpenAdManagerTest, OpenAndCloseStopTheGameAndLoadTheNextAdvert) {

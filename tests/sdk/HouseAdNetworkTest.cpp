@@ -195,6 +195,20 @@ TEST_F(HouseAdNetworkTest, NoFillFailsEveryLoadAndStaleAdvertsExpire) {
     EXPECT_TRUE(events.Has("inter load failed: expired"));
 }
 
+TEST_F(HouseAdNetworkTest, TheCountdownStandsWhileTheAppIsInTheBackground) {
+    settings.rewardedSeconds = 3;
+    Start();
+    ASSERT_TRUE(StepUntil("rewarded available"));
+    network->ShowRewarded();
+    app.Advance(1);
+    engine::AppEvents::Current().SetPaused(true);
+    app.Advance(10);
+    EXPECT_FALSE(events.Has("rewarded rewarded"));
+    engine::AppEvents::Current().SetPaused(false);
+    app.Advance(2.1);
+    EXPECT_TRUE(events.Has("rewarded rewarded"));
+}
+
 TEST_F(HouseAdNetworkTest, QuittingDuringAnAdvertReportsItsCloseAtOnce) {
     Start();
     ASSERT_TRUE(StepUntil("rewarded available"));
