@@ -115,6 +115,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
             }
         } else if (arg == "--test-scene") {
             out.testScene = true;
+        } else if (arg == "--export-save" || arg == "--import-save") {
+            std::string& file = arg == "--export-save" ? out.exportSave : out.importSave;
+            if (!value(file)) {
+                return false;
+            }
+            if (file.empty()) {
+                error = arg + " needs a file";
+                return false;
+            }
         } else if (arg == "--layout") {
             if (!value(out.layout)) {
                 return false;
@@ -154,6 +163,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
                 "--test-scene or --layout)";
         return false;
     }
+    if (!out.exportSave.empty() && !out.importSave.empty()) {
+        error = "--export-save and --import-save go one at a time";
+        return false;
+    }
     if (!out.screenshot.empty() && out.frames == 0) {
         out.frames = 1;
     }
@@ -180,6 +193,9 @@ std::string CommandLine::HelpText() {
            "  --test-scene       the backend's test scene instead of the game\n"
            "  --ads MODE         how the house adverts behave: default, no-fill, always-fill,\n"
            "                     slow, flaky or stuck (shows that never open)\n"
+           "  --export-save FILE write all your progress and settings to FILE and exit\n"
+           "  --import-save FILE replace your progress and settings with FILE's and exit\n"
+           "                     (the file is checked whole first; a bad one changes nothing)\n"
            "  --layout PATH      show one screen layout (\"UI/SettingPopup\") over the lobby\n"
            "                     background, to look at it and try its buttons\n"
            "  --content-dir DIR  read the game's content from DIR (default: the installed\n"

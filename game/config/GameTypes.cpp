@@ -6,6 +6,7 @@
 #include "game/config/CollectionItemConfig.h"
 #include "game/main/CatObject.h"
 #include "game/main/Level.h"
+#include "game/popups/RegisterScreenComponents.h"
 #include "kit/config/KitConfigTypes.h"
 #include "kit/gui/RegisterKitComponents.h"
 
@@ -54,6 +55,7 @@ void RegisterGameComponents() {
                                   &CollectionItemConfig::FromAsset);
     engine::ComponentRegistry::Register("Level", &MakeLevel);
     engine::ComponentRegistry::Register("CatObject", &MakeCat);
+    RegisterScreenComponents();
 }
 
 } // namespace game

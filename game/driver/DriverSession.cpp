@@ -1,5 +1,7 @@
 #include "game/driver/DriverSession.h"
 
+#include "game/store/PlayerStore.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/base/Log.h"
@@ -138,14 +140,9 @@ void DriverSession::ReopenStore() {
     if (onStoreClosed) {
         onStoreClosed(path);
     }
-    std::string error;
-    std::unique_ptr<engine::PrefStore> store = engine::PrefStore::Open(path, error);
-    if (!store) {
-        engine::Log::Error("driver: the store cannot be opened again (" + error +
-                           "); going on in memory");
-        store = engine::PrefStore::OpenInMemory();
+    if (std::string refusal = PlayerStore::Open(setup.dataDir); !refusal.empty()) {
+        engine::Log::Error("script: the store cannot be opened again: " + refusal);
     }
-    engine::Prefs::Use(std::move(store));
 }
 
 std::filesystem::path DriverSession::StorePath() const {

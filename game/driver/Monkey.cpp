@@ -90,8 +90,8 @@ template <class T> std::string ParseStored(const char* key) {
     }
     try {
         T record;
-        auto document = engine::JsonReader::ParseObject(*text);
-        engine::JsonReader reader(document);
+        auto object = engine::JsonReader::ParseObject(*text);
+        engine::JsonReader reader(object);
         T::ReadJson(reader, record);
         if (!reader.Problems().empty()) {
             return std::string("the record ") + key +

@@ -5,6 +5,7 @@
 #include "engine/device/AppEvents.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/Wait.h"
+#include "game/config/GameTypes.h"
 #include "game/data/GameData.h"
 #include "game/entry/AdLoading.h"
 #include "kit/gui/KitTooltipManager.h"
@@ -126,6 +127,7 @@ void ConnectGame() {
 } // namespace
 
 bool Adverts::Install(const AdvertsOptions& options) {
+    RegisterGameComponents(); // the layouts' components
     auto creatives = sdk::HouseAdCreatives::Load();
     if (!creatives) {
         engine::Log::Error("adverts: " + creatives.Error() + "; the game runs without adverts");
