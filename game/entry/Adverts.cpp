@@ -62,6 +62,22 @@ private:
     engine::Connection keys;
 };
 
+// Every full-screen advert (interstitial, rewarded, app-open) pauses the game's sounds while it
+// is up.
+class AdvertsSoundPause : public engine::Component {
+protected:
+    void Awake() override {
+        state = sdk::MediationManager::onAdsStateChange.Subscribe([](bool showing) {
+            auto& services = sdk::AdServices::Current();
+            showing ? services.pauseAllSound() : services.resumeAllSound();
+        });
+    }
+    bool WantsUpdate() const override { return false; }
+
+private:
+    engine::Connection state;
+};
+
 // Shows one app-open advert in the first seconds of the run, once one has loaded.
 class AppOpenAtStart : public engine::Component {
 protected:
@@ -150,6 +166,7 @@ bool Adverts::Install(const AdvertsOptions& options) {
     ConnectGame();
     auto& host = engine::GameObject::Create("Adverts");
     engine::GameObject::DontDestroyOnLoad(host);
+    host.AddComponent<AdvertsSoundPause>();
     if (options.debugKeys) {
         host.AddComponent<AdvertsDebugKeys>();
     }

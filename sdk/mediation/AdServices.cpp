@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/store/Prefs.h"
+#include "kit/media/KitSound.h"
 #include "sdk/FirebaseManager.h"
 #include "sdk/SDKManager.h"
 #include "sdk/TL_Data.h"
@@ -44,8 +45,16 @@ AdServices Defaults() {
             }
         }
     };
-    s.pauseAllSound = [] {};
-    s.resumeAllSound = [] {};
+    s.pauseAllSound = [] {
+        if (engine::Engine::TryCurrent() && kit::KitSound::Exists()) {
+            kit::KitSound::PauseAll();
+        }
+    };
+    s.resumeAllSound = [] {
+        if (engine::Engine::TryCurrent() && kit::KitSound::Exists()) {
+            kit::KitSound::ResumeAll();
+        }
+    };
     return s;
 }
 
