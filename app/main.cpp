@@ -60,11 +60,9 @@ bool PrepareGame(Engine& engine, const game::AppOptions& options, const std::fil
     AppEvents& app = engine.System<AppEvents>();
     connections.push_back(app.onKey.Subscribe([](char key) { game::LevelPlay::OnKey(key); }));
     connections.push_back(app.onBack.Subscribe([] { game::LevelPlay::OnBack(); }));
-    // Adverts start when the ad gate opens (remote configuration, consent, "hien_qc"). With
-    // --seed the adverts follow the game's random source too, so the whole run repeats.
-    unsigned adSeed = options.seed ? static_cast<unsigned>(kit::KitRandom::Generator()())
-                                   : static_cast<unsigned>(std::rand());
-    game::Adverts::Install({options.ads, adSeed});
+    // The adverts start when the ad gate that StartServices makes opens (remote configuration,
+    // consent, "hien_qc"). They draw from the game's random source, so --seed repeats them too.
+    game::Adverts::Install({options.ads, static_cast<unsigned>(kit::KitRandom::Generator()())});
     game::StartServices(options, data);
     if (!options.level && !options.bot) {
         game::GameScenes::Start(engine);
