@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "sdk/services/ads/AdNetworkSettings.h"
+
 #include <charconv>
 
 namespace game {
@@ -103,6 +105,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
                 return false;
             }
             out.wrongTaps = static_cast<int>(n);
+        } else if (arg == "--ads") {
+            if (!value(out.ads)) {
+                return false;
+            }
+            if (auto mode = sdk::AdNetworkSettings::ForMode(out.ads); !mode) {
+                error = "--ads: " + mode.Error();
+                return false;
+            }
         } else if (arg == "--test-scene") {
             out.testScene = true;
         } else if (arg == "--export-save" || arg == "--import-save") {
@@ -122,6 +132,21 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
             if (!value(out.contentDir)) {
                 return false;
             }
+        } else if (arg == "--script") {
+            if (!value(out.script)) {
+                return false;
+            }
+            out.headless = true;
+        } else if (arg == "--monkey") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!ParseInt(v, 1, 10'000'000, n)) {
+                error = "--monkey wants seconds of game time, at least 1, not '" + v + "'";
+                return false;
+            }
+            out.monkeySeconds = static_cast<double>(n);
+            out.headless = true;
         } else {
             error = "unknown option '" + arg + "' (try --help)";
             return false;
@@ -133,6 +158,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
     }
     if (!out.exportSave.empty() && !out.importSave.empty()) {
         error = "--export-save and --import-save go one at a time";
+        return false;
+    }
+    if ((!out.script.empty() || out.monkeySeconds) &&
+        (out.bot || out.testScene || !out.layout.empty() ||
+         (!out.script.empty() && out.monkeySeconds))) {
+        error = "--script and --monkey drive the game alone (not with each other, --bot, "
+                "--test-scene or --layout)";
         return false;
     }
     if (!out.screenshot.empty() && out.frames == 0) {
@@ -162,15 +194,22 @@ std::string CommandLine::HelpText() {
            "  --export-save FILE write all your progress and settings to FILE and exit\n"
            "  --import-save FILE replace your progress and settings with FILE's and exit\n"
            "                     (the file is checked whole first; a bad one changes nothing)\n"
+           "  --ads MODE         how the house adverts behave: default, no-fill, always-fill,\n"
+           "                     slow, flaky or stuck (shows that never open)\n"
            "  --layout PATH      show one screen layout (\"UI/SettingPopup\") over the lobby\n"
            "                     background, to look at it and try its buttons\n"
            "  --content-dir DIR  read the game's content from DIR (default: the installed\n"
            "                     share/catseek/content, else the build tree's)\n"
+           "  --script FILE      run the game headless under a script of commands (see the\n"
+           "                     README); exit 0 when every expectation held, else 1\n"
+           "  --monkey SECONDS   play headless at random for SECONDS of game time (with\n"
+           "                     --seed N to replay a run); exit 1 on a broken invariant\n"
            "  --help             show this text\n"
            "\n"
            "Keys: H hint, M magic stick, R restart the level, N next level after a win;\n"
-           "Escape goes back, F11 toggles full screen, F12 saves a screenshot into the\n"
-           "data folder's screenshots/.\n";
+           "A rewarded advert (+1 hint), I interstitial, B banner on or off;\n"
+           "Escape goes back, F10 writes the UI tree into the data folder's dumps/, F11\n"
+           "toggles full screen, F12 saves a screenshot into the data folder's screenshots/.\n";
 }
 
 } // namespace game

@@ -24,6 +24,9 @@ struct AppOptions {
     std::string importSave;   // replace the stored values with this file's and exit
     std::string layout;       // show this UI layout ("UI/SettingPopup") instead of the game
     std::string contentDir;   // read the content from here (default: found by the game)
+    std::string script;       // run the game headless under this script
+    std::optional<double> monkeySeconds; // play at random for this much game time
+    std::string ads = "default";         // how the house-ad network behaves (--ads MODE)
 };
 
 class CommandLine {

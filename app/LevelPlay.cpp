@@ -10,6 +10,7 @@
 #include "game/data/CatCollectionData.h"
 #include "game/data/GameData.h"
 #include "game/data/GameRecord.h"
+#include "game/data/PlayerRecords.h"
 #include "game/main/GameController.h"
 #include "game/main/MainSceneLite.h"
 #include "platform/headless/HeadlessApp.h"
@@ -40,29 +41,10 @@ bool LoadCatalogue() {
     return true;
 }
 
-// The three records; a first run starts a new player with its free hints and an empty
-// collection, saved at once so the next run finds them.
-void LoadRecords() {
-    bool newPlayer = !engine::Prefs::Has(GameData::KEY);
-    GameData::Load();
-    GameRecord::Load();
-    CatCollectionData::Load();
-    if (newPlayer) {
-        GameData::SetInstance(GameData::CreateGameData());
-        GameData::Save();
-        if (!CatCollectionData::Instance()) {
-            CatCollectionData::Save(std::make_unique<CatCollectionData>());
-        }
-        engine::Log::Info("level play: a new player");
-    }
-}
-
 } // namespace
 
 void LevelPlay::SaveRecords() {
-    GameRecord::Save();
-    CatCollectionData::Save();
-    GameData::Save(); // flushes the store
+    PlayerRecords::SaveAll();
 }
 
 bool LevelPlay::Prepare(engine::Engine& engine, int level) {
@@ -70,7 +52,7 @@ bool LevelPlay::Prepare(engine::Engine& engine, int level) {
     if (!LoadCatalogue()) {
         return false;
     }
-    LoadRecords();
+    PlayerRecords::LoadAtStart();
     if (level <= 0) {
         level = GameData::Instance()->level;
         if (Catalogue()->HasPassedAllLevel(level)) {

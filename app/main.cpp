@@ -1,5 +1,6 @@
 #include "app/AppPaths.h"
 #include "app/CommandLine.h"
+#include "app/DriverHooks.h"
 #include "app/LevelPlay.h"
 #include "app/TestScene.h"
 #include "app/WindowBot.h"
@@ -14,12 +15,14 @@
 #include "game/AppInfo.h"
 #include "game/GameScenes.h"
 #include "game/LayoutPreview.h"
+#include "game/entry/Adverts.h"
 #include "game/entry/SaveFile.h"
+#include "game/store/PlayerStore.h"
+#include "kit/utils/KitRandom.h"
 #include "platform/headless/HeadlessApp.h"
+#include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/SdlApp.h"
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -28,14 +31,6 @@
 using namespace engine;
 
 namespace {
-
-std::atomic<HeadlessApp*> runningHeadless{nullptr};
-
-void StopHeadless(int) {
-    if (HeadlessApp* app = runningHeadless.load()) {
-        app->Stop();
-    }
-}
 
 int RunHeadless(Engine& engine, const game::AppOptions& options,
                 const std::filesystem::path& content, const HeadlessApp::FrameBuilder& build) {
@@ -49,26 +44,25 @@ int RunHeadless(Engine& engine, const game::AppOptions& options,
     if (options.bot) {
         return game::LevelPlay::RunBotHeadless(engine, app, {options.wrongTaps, true});
     }
-    runningHeadless = &app;
-    std::signal(SIGINT, StopHeadless);
-    std::signal(SIGTERM, StopHeadless);
-    int code = app.Run(engine, build);
-    runningHeadless = nullptr;
-    return code;
+    return app.Run(engine, build);
 }
 
 // The game: the entry scene (loading, then the lobby or the first level), or with --level or
 // --bot straight into level play on that level. The keyboard shortcuts reach the level in play.
-bool PrepareGame(Engine& engine, const game::AppOptions& options,
+bool PrepareGame(Engine& engine, const game::AppOptions& options, const std::filesystem::path& data,
                  std::vector<Connection>& connections) {
     AppEvents& app = engine.System<AppEvents>();
     connections.push_back(app.onKey.Subscribe([](char key) { game::LevelPlay::OnKey(key); }));
     if (!options.level && !options.bot) {
-        game::GameScenes::Start(engine);
+        game::GameScenes::Start(engine, {data, {options.ads, static_cast<unsigned>(std::rand())}});
         return true;
     }
     if (!game::LevelPlay::Prepare(engine, options.level.value_or(0))) {
         return false;
+    }
+    // Adverts start at once for now; the ad gate will call Start once it opens.
+    if (game::Adverts::Install({options.ads, static_cast<unsigned>(std::rand())})) {
+        game::Adverts::Start();
     }
     connections.push_back(app.onPause.Subscribe([](bool paused) {
         if (paused) {
@@ -120,6 +114,7 @@ int RunWindow(Engine& engine, const game::AppOptions& options, const std::filesy
     sdl.screenshotDir = data / "screenshots";
     sdl.screenshotPath = options.screenshot;
     sdl.frames = options.frames;
+    sdl.dumpTree = [data] { game::DumpUiTree(data); };
     std::optional<game::WindowBot> bot;
     if (options.bot) {
         bot.emplace(game::LevelBot::Options{options.wrongTaps, true});
@@ -150,6 +145,9 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(game::CommandLine::HelpText().c_str(), stdout);
         return 0;
+    }
+    if (!game::ScriptReadable(options)) {
+        return 1;
     }
     std::string message;
     bool transfer = !options.exportSave.empty() || !options.importSave.empty();
@@ -182,26 +180,38 @@ int main(int argc, char** argv) {
         return code;
     }
     unsigned seed = options.seed.value_or(static_cast<unsigned>(std::time(nullptr)));
-    std::srand(seed);
+    kit::KitRandom::Seed(seed);
     // The first line says which build and which content run, for players with two installs.
     Log::Info("catseek " CATSEEK_VERSION ": content " + content.string() + ", data " +
               data.string() + ", random seed " + std::to_string(seed));
-    Prefs::Use(PrefStore::OpenOrFallBack(data / DataFolder::STORE_FILE));
+    if (std::string refusal = game::PlayerStore::Open(data); !refusal.empty()) {
+        std::fprintf(stderr, "catseek: %s\n", refusal.c_str());
+        Log::SetStderr(false);
+        Log::Error(refusal);
+        return 1;
+    }
+    QuitSignals::Install();
     Resources::SetRoot(content);
     game::AppInfo::versionName = CATSEEK_VERSION;
     game::AppInfo::versionCode = CATSEEK_VERSION_CODE;
     game::AppInfo::LoadSettings();
 
     int code = 0;
-    {
+    if (!options.script.empty() || options.monkeySeconds) {
+        code = game::RunDriver(options, data, content,
+                               [&options, &data](Engine& e, auto& connections) {
+                                   return PrepareGame(e, options, data, connections);
+                               });
+    } else {
         Engine engine;
         std::vector<Connection> connections;
+        connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(engine));
         if (!options.layout.empty()) {
             game::LayoutPreview::Show(engine, options.layout);
         } else if (options.testScene) {
             engine.Scenes().Register(game::TestScene::NAME, game::TestScene::Build);
             engine.Scenes().LoadScene(game::TestScene::NAME);
-        } else if (!PrepareGame(engine, options, connections)) {
+        } else if (!PrepareGame(engine, options, data, connections)) {
             std::fprintf(stderr,
                          "catseek: the game's content could not be read from %s (see the "
                          "log)\n",
@@ -213,7 +223,10 @@ int main(int argc, char** argv) {
         code = options.headless ? RunHeadless(engine, options, content, build)
                                 : RunWindow(engine, options, content, data, build);
     }
-    Prefs::Flush();
+    if (!Prefs::FlushAtExit()) {
+        std::fprintf(stderr, "catseek: the last progress could not be saved: %s (see the log)\n",
+                     Prefs::Store().SaveProblem().c_str());
+    }
     Log::Info("catseek: exit " + std::to_string(code));
     Log::CloseFile();
     return code;

@@ -10,7 +10,17 @@
 #include "game/entry/LoadingScreen.h"
 #include "game/lobby/LobbyScene.h"
 #include "game/main/MainSceneLite.h"
+#include "game/popups/ConsentPopup.h"
+#include "game/popups/RatePopup.h"
+#include "game/popups/SettingPopup.h"
 #include "kit/config/KitConfigManager.h"
+#include "sdk/CheckQC.h"
+#include "sdk/SdkStartup.h"
+#include "sdk/TL_Data.h"
+#include "sdk/UMPManager.h"
+#include "sdk/appopen/AppOpenAdManager.h"
+#include "sdk/mediation/MediationManager.h"
+#include "sdk/services/ConsentAnswer.h"
 
 namespace game {
 namespace {
@@ -45,9 +55,69 @@ void GameScenes::Register(engine::Engine& engine) {
     engine.Scenes().Register(MAIN, BuildMainScene);
 }
 
-void GameScenes::Start(engine::Engine& engine) {
+void GameScenes::Start(engine::Engine& engine, const GameStartOptions& options) {
     Register(engine);
+    bool adverts = Adverts::Install(options.adverts);
+    sdk::SdkSettings settings = sdk::SdkSettings::Load();
+    settings.dataDir = options.dataDir;
+    auto managers = sdk::SdkStartup::Start(settings, [](auto answered) {
+        ConsentPopup::Open([answered](bool agreed) {
+            answered(agreed ? sdk::ConsentAnswer::Agree() : sdk::ConsentAnswer::Disagree());
+        });
+    });
+    if (adverts && managers.checkQc) {
+        managers.checkQc->AddAdStarter([] { Adverts::Start(); });
+    }
+    WireServices();
     engine.Scenes().LoadScene(ENTRY);
+}
+
+void GameScenes::WireServices() {
+    EntryServices s;
+    s.gate = [] {
+        sdk::CheckQC* gate = sdk::CheckQC::Instance;
+        if (!gate) {
+            return EntryServices::Gate::AdvertsOff;
+        }
+        switch (gate->GetState()) {
+        case sdk::CheckQC::State::Open:
+            return EntryServices::Gate::AdvertsOn;
+        case sdk::CheckQC::State::Closed:
+            return EntryServices::Gate::AdvertsOff;
+        default:
+            return EntryServices::Gate::Waiting;
+        }
+    };
+    if (sdk::AppOpenAdManager::Instance()) {
+        s.onAppOpenClosed = [](std::function<void()> f) {
+            sdk::AppOpenAdManager* manager = sdk::AppOpenAdManager::Instance();
+            return manager ? manager->OnAdClosedEvent.Subscribe(std::move(f))
+                           : engine::Connection();
+        };
+        s.canShowAppOpenAd = [] {
+            sdk::AppOpenAdManager* manager = sdk::AppOpenAdManager::Instance();
+            return sdk::MediationManager::IsInitialize && !sdk::MediationManager::IsShowingAds &&
+                   manager && manager->CanShowAd();
+        };
+        s.showAppOpenAd = [] {
+            if (sdk::AppOpenAdManager* manager = sdk::AppOpenAdManager::Instance()) {
+                manager->ShowAppOpenAd();
+            }
+        };
+        s.stopLoopLoadAOA = [] {
+            if (sdk::AppOpenAdManager* manager = sdk::AppOpenAdManager::Instance()) {
+                manager->StopLoopLoadAOA = true;
+            }
+        };
+    }
+    s.remoteBool = [](const std::string& key, bool) { return sdk::TL_Data::GetBoolData(key); };
+    GameEntry::services = s;
+    SettingPopup::openConsentForm = [] {
+        if (sdk::UMPManager::Instance) {
+            sdk::UMPManager::Instance->ShowPrivacyOptions([] {});
+        }
+    };
+    RatePopup::skipResumeAds = [] { sdk::MediationManager::IsSkipResumeAds = true; };
 }
 
 } // namespace game

@@ -5,7 +5,7 @@
 #include "engine/tween/TransformTween.h"
 #include "engine/tween/TweenTo.h"
 
-#include <random>
+#include "kit/utils/KitRandom.h"
 
 namespace game {
 
@@ -13,10 +13,8 @@ void TextHolderController::Show(engine::Vec3 position) {
     if (texts.empty()) {
         return;
     }
-    static std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<std::size_t> pickText(0, texts.size() - 1);
-    std::uniform_real_distribution<float> pickTilt(rotateRange.x, rotateRange.y);
-    std::size_t index = pickText(random);
+    auto index =
+        static_cast<std::size_t>(kit::KitRandom::Range(0, static_cast<int>(texts.size()) - 1));
     for (auto& text : texts) {
         if (text) {
             text->SetActive(false);
@@ -26,7 +24,8 @@ void TextHolderController::Show(engine::Vec3 position) {
     if (!chosen) {
         return;
     }
-    float tilt = pickTilt(random);
+    float tilt = rotateRange.x < rotateRange.y ? kit::KitRandom::Range(rotateRange.x, rotateRange.y)
+                                               : rotateRange.x;
     chosen->SetActive(true);
     chosen->transform().SetPosition(position);
     chosen->transform().SetRotation(tilt);

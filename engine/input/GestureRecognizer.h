@@ -19,6 +19,10 @@ enum class GestureState { Possible, Began, Changed, Ended, Cancelled, Failed };
 // is down. Distances are in screen pixels; thresholds are in points (pixels / dpi scale).
 class GestureRecognizer : public Tracked {
 public:
+    // How far a touch may move and still be a tap; the pan begins at this same distance, so a
+    // touch is a tap or a pan, never both.
+    static constexpr float MOVE_THRESHOLD_POINTS = 10;
+
     ~GestureRecognizer() override;
 
     GestureState state() const { return currentState; }

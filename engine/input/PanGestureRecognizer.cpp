@@ -1,6 +1,26 @@
 #include "engine/input/PanGestureRecognizer.h"
 
 namespace engine {
+namespace {
+
+bool AllJustDown(const std::vector<const Touch*>& touches) {
+    for (const Touch* t : touches) {
+        if (t->phase != TouchPhase::Began) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Vec2 StartCentroid(const std::vector<const Touch*>& touches) {
+    Vec2 sum;
+    for (const Touch* t : touches) {
+        sum += t->startPosition;
+    }
+    return sum / static_cast<float>(touches.size());
+}
+
+} // namespace
 
 void PanGestureRecognizer::OnTouches(const std::vector<const Touch*>& touches, bool changed) {
     bool cancelled = CollectDown(touches, down);
@@ -29,8 +49,9 @@ void PanGestureRecognizer::OnTouches(const std::vector<const Touch*>& touches, b
     Vec2 c = Centroid(down);
     if (changed || !tracking) {
         tracking = true;
-        start = previous = c;
-        return;
+        // Fingers that have just gone down are measured from where they touched, as the tap
+        // measures them, even when they moved within their first frame.
+        start = previous = AllJustDown(down) ? StartCentroid(down) : c;
     }
     if (Vec2::Distance(c, start) >= PointsToPixels(thresholdPoints)) {
         SetDelta(c - previous);

@@ -22,7 +22,7 @@ void TapGestureRecognizer::OnTouches(const std::vector<const Touch*>& touches, b
     float limit = PointsToPixels(thresholdPoints);
     bool allUp = true;
     for (const Touch* t : touches) {
-        bool moved = Vec2::Distance(t->position, t->startPosition) > limit;
+        bool moved = Vec2::Distance(t->position, t->startPosition) >= limit;
         bool held = now - t->startTime > thresholdSeconds;
         if (moved || held || t->phase == TouchPhase::Cancelled || mostFingers > maximumTouches) {
             SetDelta({});

@@ -10,10 +10,10 @@ namespace engine {
 // into a pan therefore fails.
 class TapGestureRecognizer : public GestureRecognizer {
 public:
-    static constexpr float TAP_MAX_MOVE_POINTS = 15;
     static constexpr double TAP_MAX_SECONDS = 0.5;
 
-    float thresholdPoints = TAP_MAX_MOVE_POINTS;
+    // A finger that has moved this far is no longer a tap.
+    float thresholdPoints = MOVE_THRESHOLD_POINTS;
     double thresholdSeconds = TAP_MAX_SECONDS;
 
 protected:

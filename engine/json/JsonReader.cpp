@@ -1,34 +1,37 @@
 #include "engine/json/JsonReader.h"
 
 #include <limits>
+#include <optional>
 
 namespace engine {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-[[noreturn]] void Fail(const char* name, const std::string& why) {
-    throw JsonFormatError(std::string("member \"") + name + "\" " + why);
-}
-
-std::int64_t IntegerIn(const Json& value, const char* name, std::int64_t low, std::int64_t high) {
+// The value as an integer within [low, high], or the reason it is not one.
+std::optional<std::int64_t> IntegerIn(const Json& value, std::int64_t low, std::int64_t high,
+                                      const char*& why) {
     if (!value.is_number_integer()) {
-        Fail(name, "is not an integer");
+        why = "is not an integer";
+        return std::nullopt;
     }
     if (value.is_number_unsigned() &&
         value.get<std::uint64_t>() > static_cast<std::uint64_t>(high)) {
-        Fail(name, "is out of range");
+        why = "is out of range";
+        return std::nullopt;
     }
     std::int64_t v = value.get<std::int64_t>();
     if (v < low || v > high) {
-        Fail(name, "is out of range");
+        why = "is out of range";
+        return std::nullopt;
     }
     return v;
 }
 
-int Int32(const Json& value, const char* name) {
-    return static_cast<int>(
-        IntegerIn(value, name, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+std::optional<int> Int32(const Json& value, const char*& why) {
+    auto v =
+        IntegerIn(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), why);
+    return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
 }
 
 } // namespace
@@ -49,47 +52,75 @@ const Json* JsonReader::Member(const char* name) const {
     return it == object.end() ? nullptr : &*it;
 }
 
-void JsonReader::Read(const char* name, bool& field) const {
+void JsonReader::Note(const char* name, const std::string& why) {
+    problems.push_back(std::string("member \"") + name + "\" " + why);
+}
+
+void JsonReader::Read(const char* name, bool& field) {
     if (const Json* value = Member(name)) {
-        if (!value->is_boolean()) {
-            Fail(name, "is not true or false");
+        if (value->is_boolean()) {
+            field = value->get<bool>();
+        } else {
+            Note(name, "is not true or false");
         }
-        field = value->get<bool>();
     }
 }
 
-void JsonReader::Read(const char* name, int& field) const {
+void JsonReader::Read(const char* name, int& field) {
     if (const Json* value = Member(name)) {
-        field = Int32(*value, name);
-    }
-}
-
-void JsonReader::Read(const char* name, std::int64_t& field) const {
-    if (const Json* value = Member(name)) {
-        field = IntegerIn(*value, name, std::numeric_limits<std::int64_t>::min(),
-                          std::numeric_limits<std::int64_t>::max());
-    }
-}
-
-void JsonReader::Read(const char* name, std::vector<int>& field) const {
-    if (const Json* value = Member(name)) {
-        if (!value->is_array()) {
-            Fail(name, "is not an array");
+        const char* why = "";
+        if (auto v = Int32(*value, why)) {
+            field = *v;
+        } else {
+            Note(name, why);
         }
-        std::vector<int> list;
-        list.reserve(value->size());
-        for (const Json& element : *value) {
-            list.push_back(Int32(element, name));
-        }
-        field = std::move(list);
     }
 }
 
-void JsonReader::Read(const char* name, OrderedIntSet& field) const {
-    std::vector<int> list;
-    if (Member(name) == nullptr) {
+void JsonReader::Read(const char* name, std::int64_t& field) {
+    if (const Json* value = Member(name)) {
+        const char* why = "";
+        if (auto v = IntegerIn(*value, std::numeric_limits<std::int64_t>::min(),
+                               std::numeric_limits<std::int64_t>::max(), why)) {
+            field = *v;
+        } else {
+            Note(name, why);
+        }
+    }
+}
+
+void JsonReader::Read(const char* name, std::vector<int>& field) {
+    const Json* value = Member(name);
+    if (!value) {
         return;
     }
+    if (!value->is_array()) {
+        Note(name, "is not an array");
+        return;
+    }
+    std::vector<int> list;
+    list.reserve(value->size());
+    for (std::size_t i = 0; i < value->size(); ++i) {
+        const char* why = "";
+        if (auto v = Int32((*value)[i], why)) {
+            list.push_back(*v);
+        } else {
+            Note(name, "has element " + std::to_string(i) + " that " + why + " (left out)");
+        }
+    }
+    field = std::move(list);
+}
+
+void JsonReader::Read(const char* name, OrderedIntSet& field) {
+    const Json* value = Member(name);
+    if (!value) {
+        return;
+    }
+    if (!value->is_array()) {
+        Note(name, "is not an array");
+        return;
+    }
+    std::vector<int> list;
     Read(name, list);
     OrderedIntSet set;
     for (int v : list) {

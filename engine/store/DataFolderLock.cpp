@@ -1,5 +1,6 @@
 #include "engine/store/DataFolderLock.h"
 
+#include "engine/base/Log.h"
 #include "engine/store/DataFolder.h"
 
 #include <cerrno>
@@ -29,6 +30,18 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::p
                                                         std::string& error) {
     std::filesystem::path file = folder / DataFolder::LOCK_FILE;
     int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    bool writable = fd >= 0;
+    if (!writable && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        // A folder that cannot be written: an flock works on a file opened for reading, and
+        // where there is no lock file either nobody can write there to need one. The store
+        // then plays from a copy in memory.
+        fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            Log::Warning("The data folder " + folder.string() +
+                         " cannot be written; running without its lock file");
+            return std::unique_ptr<DataFolderLock>(new DataFolderLock(-1));
+        }
+    }
     if (fd < 0) {
         error = "cannot open the lock file " + file.string() + ": " + std::strerror(errno);
         return nullptr;
@@ -47,6 +60,9 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::p
         return nullptr;
     }
     std::string pid = std::to_string(getpid()) + "\n";
+    if (!writable) {
+        return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
+    }
     if (ftruncate(fd, 0) != 0 || pwrite(fd, pid.data(), pid.size(), 0) < 0) {
         // The pid is only a courtesy for the refusal message; the lock itself holds.
     }
@@ -54,7 +70,9 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::p
 }
 
 DataFolderLock::~DataFolderLock() {
-    close(fd);
+    if (fd >= 0) {
+        close(fd);
+    }
 }
 
 } // namespace engine

@@ -10,7 +10,33 @@ std::unique_ptr<PrefStore>& Slot() {
     return store;
 }
 
+std::string& SessionNotice() {
+    static std::string notice;
+    return notice;
+}
+
 } // namespace
+
+std::string Prefs::StartupNotice() {
+    std::string notice = SessionNotice();
+    std::string stored = GetString(NOTICE_KEY);
+    if (!notice.empty() && !stored.empty()) {
+        notice += "\n";
+    }
+    return notice + stored;
+}
+
+void Prefs::SetStartupNotice(std::string notice) {
+    SessionNotice() = std::move(notice);
+}
+
+void Prefs::StartupNoticeShown() {
+    SessionNotice().clear();
+    if (Has(NOTICE_KEY)) {
+        Delete(NOTICE_KEY);
+        Flush();
+    }
+}
 
 PrefStore& Prefs::Store() {
     auto& store = Slot();

@@ -9,6 +9,9 @@ namespace engine {
 // serves, so nothing ever reads from a missing store.
 class Prefs {
 public:
+    // Where a notice for the player waits until it has been shown (a damaged store's).
+    static constexpr const char* NOTICE_KEY = "store_notice";
+
     // Flushes and replaces the current store.
     static void Use(std::unique_ptr<PrefStore> store);
     // Flushes the current store and gives it back to the caller, leaving an in-memory one.
@@ -34,6 +37,16 @@ public:
     static void Delete(std::string_view key) { Store().Delete(key); }
     static void DeleteAll() { Store().DeleteAll(); }
     static bool Flush() { return Store().Flush(); }
+    // The last save, at exit: waits longer for another program to let go of the file.
+    static bool FlushAtExit() { return Store().FlushWaiting(PrefStore::EXIT_WAIT_MS); }
+
+    // What the player must be told about the store at start (a damaged save, progress that
+    // cannot be saved), for the first screen to show; empty when there is nothing to tell.
+    static std::string StartupNotice();
+    // A notice for this start only.
+    static void SetStartupNotice(std::string notice);
+    // Called once the notice is on screen: it is not shown again.
+    static void StartupNoticeShown();
 };
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game/config/AssetProblem.h"
+#include "game/config/FindabilityReport.h"
+#include "game/config/LevelLayout.h"
 
 #include <filesystem>
 #include <optional>
@@ -19,7 +21,20 @@ public:
         AssetProblems problems;
     };
 
+    // Everything `CheckFolder` finds broken.
     static std::vector<FileProblems> ValidateFolder(const std::filesystem::path& contentRoot);
+    // The folder's broken rules, and the findability figures of every level it could measure
+    // (in catalogue order): each level's pictures are decoded and its cats measured.
+    struct FolderCheck {
+        std::vector<FileProblems> broken;
+        std::vector<LevelFigures> levels;
+        int levelCount = 0; // levels in the catalogue
+    };
+    static FolderCheck CheckFolder(const std::filesystem::path& contentRoot);
+    // The cats of a read level measured from its pictures, or the problems of reading them.
+    static std::vector<CatFindability> MeasureLevel(const std::filesystem::path& contentRoot,
+                                                    const LevelLayout& layout,
+                                                    AssetProblems& problems);
     static AssetProblems ValidateCatalogue(const std::filesystem::path& contentRoot);
     static AssetProblems ValidateLevel(const std::filesystem::path& contentRoot,
                                        const std::filesystem::path& templateFile);

@@ -7,6 +7,15 @@
 
 namespace game {
 
+// Which part of which picture a sprite shows and how it is drawn; the findability check reads
+// the pixels through it. An empty rect is the whole picture.
+struct PictureRef {
+    std::string texture;
+    int rectX = 0, rectY = 0, rectW = 0, rectH = 0;
+    int sortingOrder = 0;
+    bool grey = false;
+};
+
 // Where a level's map and cats are, in world units, as the rules of a level see it. Built from a
 // template file by the validator and from a created level by the game, so both judge the same.
 struct CatLayout {
@@ -14,10 +23,19 @@ struct CatLayout {
     int id = 0;
     engine::Bounds sprite; // the cat picture's world bounds
     engine::Bounds hitBox; // the box hit area in world units
+    PictureRef picture;
+};
+
+// A picture of the level other than the map and the cats: the props drawn in front of cats.
+struct OverlayLayout {
+    engine::Bounds sprite;
+    PictureRef picture;
 };
 
 struct LevelLayout {
     engine::Bounds map; // the map picture's world bounds
+    PictureRef mapPicture;
+    std::vector<OverlayLayout> overlays;
     std::vector<CatLayout> cats;
 };
 

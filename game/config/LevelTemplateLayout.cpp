@@ -26,7 +26,11 @@ private:
     bool ReadVec(const Json& node, const char* name, engine::Vec3& out, const std::string& where);
     engine::Affine2D LocalToWorld(const Json& node, const engine::Affine2D& parent,
                                   const std::string& where);
-    std::optional<engine::Bounds> SpriteBounds(const Json& renderer, const std::string& where);
+    struct Sprite {
+        engine::Bounds bounds;
+        PictureRef picture;
+    };
+    std::optional<Sprite> SpriteBounds(const Json& renderer, const std::string& where);
     void ReadCat(const Json& node, const engine::Affine2D& toWorld, const std::string& where,
                  LevelLayout& layout);
 
@@ -69,7 +73,7 @@ engine::Affine2D Reader::LocalToWorld(const Json& node, const engine::Affine2D& 
 }
 
 // The sprite's local bounds around its pivot, or none (with a problem) when it cannot be sized.
-std::optional<engine::Bounds> Reader::SpriteBounds(const Json& renderer, const std::string& where) {
+std::optional<Reader::Sprite> Reader::SpriteBounds(const Json& renderer, const std::string& where) {
     auto sprite = renderer.find("sprite");
     if (sprite == renderer.end() || sprite->is_null()) {
         return std::nullopt;
@@ -89,6 +93,15 @@ std::optional<engine::Bounds> Reader::SpriteBounds(const Json& renderer, const s
         return std::nullopt;
     }
     float w = static_cast<float>(size->width), h = static_cast<float>(size->height);
+    Sprite out;
+    out.picture.texture = path;
+    out.picture.rectW = size->width;
+    out.picture.rectH = size->height;
+    auto order = renderer.find("sortingOrder");
+    out.picture.sortingOrder =
+        order != renderer.end() && order->is_number_integer() ? order->get<int>() : 0;
+    auto material = renderer.find("material");
+    out.picture.grey = material != renderer.end() && *material == "grey";
     float ppu = DEFAULT_PIXELS_PER_UNIT;
     engine::Vec3 pivot{0.5f, 0.5f, 0};
     if (sprite->is_object()) {
@@ -108,6 +121,10 @@ std::optional<engine::Bounds> Reader::SpriteBounds(const Json& renderer, const s
             }
             w = rw;
             h = rh;
+            out.picture.rectX = static_cast<int>(x);
+            out.picture.rectY = static_cast<int>(y);
+            out.picture.rectW = static_cast<int>(rw);
+            out.picture.rectH = static_cast<int>(rh);
         }
         auto p = sprite->find("pixelsPerUnit");
         if (p != sprite->end() && p->is_number() && p->get<float>() > 0) {
@@ -116,8 +133,9 @@ std::optional<engine::Bounds> Reader::SpriteBounds(const Json& renderer, const s
         ReadVec(*sprite, "pivot", pivot, where);
     }
     engine::Vec2 units{w / ppu, h / ppu};
-    return engine::Bounds{{(0.5f - pivot.x) * units.x, (0.5f - pivot.y) * units.y, 0},
-                          {units.x / 2, units.y / 2, 0}};
+    out.bounds = {{(0.5f - pivot.x) * units.x, (0.5f - pivot.y) * units.y, 0},
+                  {units.x / 2, units.y / 2, 0}};
+    return out;
 }
 
 void Reader::ReadCat(const Json& node, const engine::Affine2D& toWorld, const std::string& where,
@@ -132,13 +150,16 @@ void Reader::ReadCat(const Json& node, const engine::Affine2D& toWorld, const st
         cat.id = id->get<int>();
     }
     const Json* renderer = LevelTemplate::FindComponent(node, "SpriteRenderer");
-    std::optional<engine::Bounds> local;
+    std::optional<Sprite> local;
     if (!renderer) {
         problems.push_back({where, "the cat has no SpriteRenderer"});
     } else {
         local = SpriteBounds(*renderer, where);
     }
-    engine::Bounds sprite = local.value_or(engine::Bounds{});
+    engine::Bounds sprite = local ? local->bounds : engine::Bounds{};
+    if (local) {
+        cat.picture = local->picture;
+    }
     engine::Vec2 box = CatObject::BoxSizeFor(sprite.Size().XY());
     cat.sprite = WorldBox(toWorld, sprite);
     cat.hitBox = WorldBox(toWorld, {sprite.center, {box.x / 2, box.y / 2, 0}});
@@ -154,9 +175,12 @@ void Reader::Walk(const Json& node, const engine::Affine2D& parent, const std::s
         ReadCat(node, toWorld, where, layout);
     } else if (const Json* renderer = LevelTemplate::FindComponent(node, "SpriteRenderer")) {
         // Pictures other than cats (the map, its overlay, props) must exist too.
-        std::optional<engine::Bounds> local = SpriteBounds(*renderer, where);
+        std::optional<Sprite> local = SpriteBounds(*renderer, where);
         if (isMap && local) {
-            layout.map = WorldBox(toWorld, *local);
+            layout.map = WorldBox(toWorld, local->bounds);
+            layout.mapPicture = local->picture;
+        } else if (local) {
+            layout.overlays.push_back({WorldBox(toWorld, local->bounds), local->picture});
         }
     } else if (isMap) {
         problems.push_back({where, "the map picture has no SpriteRenderer"});

@@ -69,7 +69,7 @@ std::string CatCollectionData::ToJson() const {
     return j.Finish();
 }
 
-void CatCollectionData::ReadJson(const engine::JsonReader& reader, CatCollectionData& data) {
+void CatCollectionData::ReadJson(engine::JsonReader& reader, CatCollectionData& data) {
     reader.Read("showNotifyCollectionCat", data.showNotifyCollectionCat);
     reader.Read("notifyCatId", data.notifyCatId);
     reader.Read("normalCatId", data.normalCatId);

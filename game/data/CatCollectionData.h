@@ -43,7 +43,7 @@ public:
     void SetShowNotifyCollection(bool value) { showNotifyCollectionCat = value; }
 
     std::string ToJson() const;
-    static void ReadJson(const engine::JsonReader& reader, CatCollectionData& data);
+    static void ReadJson(engine::JsonReader& reader, CatCollectionData& data);
 };
 
 } // namespace game

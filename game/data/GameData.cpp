@@ -232,8 +232,14 @@ std::string GameData::ToJson() const {
     return j.Finish();
 }
 
-void GameData::ReadJson(const engine::JsonReader& reader, GameData& data) {
+void GameData::ReadJson(engine::JsonReader& reader, GameData& data) {
     reader.Read("level", data.level);
+    if (data.level < 1) {
+        // Levels are 1-based: a lower one names no level and would leave every start stuck.
+        engine::Log::Warning("Stored record \"game_data\": level " + std::to_string(data.level) +
+                             " is below 1; read as 1");
+        data.level = 1;
+    }
     reader.Read("lastPlayingUnixTime", data.lastPlayingUnixTime);
     reader.Read("progressHintRewardId", data.progressHintRewardId);
     reader.Read("numberOfLevelProgressHintReward", data.numberOfLevelProgressHintReward);

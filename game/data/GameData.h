@@ -124,7 +124,7 @@ public:
     std::int64_t LastPlayUnixTimestamp() const { return lastPlayingUnixTime; }
 
     std::string ToJson() const;
-    static void ReadJson(const engine::JsonReader& reader, GameData& data);
+    static void ReadJson(engine::JsonReader& reader, GameData& data);
 };
 
 } // namespace game

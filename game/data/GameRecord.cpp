@@ -55,7 +55,7 @@ std::string GameRecord::ToJson() const {
     return j.Finish();
 }
 
-void GameRecord::ReadJson(const engine::JsonReader& reader, GameRecord& record) {
+void GameRecord::ReadJson(engine::JsonReader& reader, GameRecord& record) {
     reader.Read("Level", record.Level);
     reader.Read("Heart", record.Heart);
     reader.Read("RemainTime", record.RemainTime);

@@ -35,7 +35,7 @@ public:
     void SaveRemainTime(int time) { RemainTime = time; }
 
     std::string ToJson() const;
-    static void ReadJson(const engine::JsonReader& reader, GameRecord& record);
+    static void ReadJson(engine::JsonReader& reader, GameRecord& record);
 };
 
 } // namespace game

@@ -19,8 +19,6 @@ public:
     static inline kit::KitInt AppOpenCount{"app_open_count", 0};
     // Starts the network-time request; installed by the SDK layer, nothing while unset.
     static inline std::function<void(engine::Component& owner)> requestNetworkTime;
-    // Applies the vibration setting to the device; installed by the backend, nothing while unset.
-    static inline std::function<void(bool canVibrate)> vibrateInit;
 
     bool enableDebug = true;
     kit::KitOrientation orientation = kit::KitOrientation::Portrait;

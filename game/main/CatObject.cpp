@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
 #include "engine/space/BoxCollider2D.h"
 #include "engine/space/CircleCollider2D.h"
 #include "engine/tween/TransformTween.h"
@@ -27,6 +29,12 @@ void CatObject::Init(bool legendary, engine::RenderMaterial material) {
 
 void CatObject::Active(bool forInit) {
     actived = true;
+    if (!forInit) {
+        PulseRing();
+    }
+    if (foundBadge.Get()) {
+        AddBadge();
+    }
     engine::SpriteRenderer* renderer = sp.Get();
     if (!renderer) {
         return;
@@ -40,6 +48,71 @@ void CatObject::Active(bool forInit) {
                                        [renderer](engine::Color c) { renderer->color = c; },
                                        activeColor, ACTIVE_FADE_SECONDS)
             .SetTarget(*renderer);
+    }
+}
+
+engine::GameObject& CatObject::MarkPicture(const char* name, const char* sprite,
+                                           engine::Vec3 position, float size, int order) {
+    // Beside the cat rather than under it: level play takes a cat's children for hint circles.
+    auto& mark = engine::GameObject::Create(name, transform().parent());
+    mark.transform().SetPosition(position);
+    auto& renderer = mark.AddComponent<engine::SpriteRenderer>();
+    renderer.sortingOrder = order;
+    // A missing picture is logged by the resource loader; the cat's tint still shows the find.
+    auto texture = engine::Resources::Load<engine::Texture>(sprite);
+    if (texture && texture.Value()->width() > 0) {
+        float pixels = static_cast<float>(texture.Value()->width());
+        renderer.sprite = engine::Sprite::Create(texture.Value(), pixels / size);
+    }
+    return mark;
+}
+
+void CatObject::PulseRing() {
+    if (foundRing) {
+        return;
+    }
+    engine::Vec3 size = bounds.Size();
+    float side = std::max(size.x, size.y);
+    engine::Vec3 centre = bounds.center - transform().position();
+    engine::GameObject& ring =
+        MarkPicture("FoundRing", RING_SPRITE, centre, side * RING_START, FOUND_MARK_ORDER);
+    foundRing = &ring;
+    auto* renderer = ring.GetComponent<engine::SpriteRenderer>();
+    engine::TransformTween::Scale(ring.transform(), RING_END / RING_START, RING_PULSE_SECONDS)
+        .SetEase(engine::Ease::OutQuad);
+    engine::Color clear = renderer->color;
+    clear.a = 0;
+    engine::Ref<engine::GameObject> ref = &ring;
+    engine::TweenTo<engine::Color>([renderer] { return renderer->color; },
+                                   [renderer](engine::Color c) { renderer->color = c; }, clear,
+                                   RING_PULSE_SECONDS)
+        .SetEase(engine::Ease::InQuad)
+        .SetTarget(*renderer)
+        .OnComplete([ref] {
+            if (ref) {
+                engine::GameObject::Destroy(ref.Get());
+            }
+        });
+}
+
+void CatObject::AddBadge() {
+    if (foundBadge_) {
+        return;
+    }
+    // At the sprite's top corner on the side away from the cat's centre line, half outside.
+    engine::Vec3 size = bounds.Size();
+    float badge = std::max(size.y * BADGE_SHARE, BADGE_MIN_SIZE);
+    engine::Vec3 corner{bounds.center.x + bounds.extents.x - badge * 0.25f,
+                        bounds.center.y + bounds.extents.y - badge * 0.25f, 0};
+    foundBadge_ = &MarkPicture("FoundBadge", BADGE_SPRITE, corner, badge, FOUND_MARK_ORDER + 1);
+}
+
+void CatObject::OnDestroy() {
+    // The marks stand beside the cat, so they go with it explicitly.
+    for (engine::Ref<engine::GameObject>* mark : {&foundRing, &foundBadge_}) {
+        if (*mark) {
+            engine::GameObject::Destroy(mark->Get());
+        }
     }
 }
 

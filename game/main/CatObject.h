@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Tracked.h"
 #include "engine/render/RenderList.h"
+#include "kit/data/KitBoolean.h"
 
 #include <algorithm>
 
@@ -17,7 +18,8 @@ namespace game {
 
 // A hidden cat on a level map. Taps reach it only through the colliders it adds to itself: a
 // box around its sprite, widened to a finger's size, and a circle while a hint marks it. Found
-// once, it stays found: tinted, or in full colour in a legendary level.
+// once, it stays found: tinted, or in full colour in a legendary level, and marked in a way that
+// does not rest on colour alone: a ring pulses out from it and a check badge stays beside it.
 class CatObject : public engine::Component {
 public:
     // The tint of a found cat in a normal level.
@@ -29,6 +31,20 @@ public:
     static constexpr float RADIUS = 1.68f;
     static constexpr engine::Vec2 OFFSET_MAGIC_STICK{0.55f, 0.25f};
     static constexpr float ACTIVE_FADE_SECONDS = 0.5f;
+
+    // The found marks draw above the map's front props, so that a cat found behind a bush shows.
+    static constexpr int FOUND_MARK_ORDER = 400;
+    static constexpr double RING_PULSE_SECONDS = 0.6;
+    // The ring grows from this share of the cat's larger side to the second.
+    static constexpr float RING_START = 0.8f;
+    static constexpr float RING_END = 1.7f;
+    // The badge's size: a share of the cat's height, never smaller than the minimum (units).
+    static constexpr float BADGE_SHARE = 0.42f;
+    static constexpr float BADGE_MIN_SIZE = 0.7f;
+    static constexpr const char* RING_SPRITE = "Sprites/UI/found_ring";
+    static constexpr const char* BADGE_SPRITE = "Sprites/UI/found_badge";
+    // The player's setting for the check badge (on unless switched off).
+    static inline kit::KitBoolean foundBadge{"GameSetting_found_badge", true};
 
     // Authored in the template.
     bool isBlack = false;
@@ -43,7 +59,8 @@ public:
 
     void Init(bool isLegendary, engine::RenderMaterial material);
     // Marks the cat found: the found material in a legendary level, else the found tint, at
-    // once when restoring (`forInit`) or faded in over half a second.
+    // once when restoring (`forInit`) or faded in over half a second. A fresh find pulses the
+    // ring; the badge (when the setting is on) appears either way.
     void Active(bool forInit);
     bool CanActive() const { return !actived; }
     bool IsBlackCat() const { return isBlack; }
@@ -64,13 +81,24 @@ public:
     engine::RenderMaterial LegendarySelectMaterial() const { return legendarySelectMaterial; }
     engine::Vec3 SavedPosition() const { return savedPosition; }
     engine::Bounds SpriteBounds() const { return bounds; }
+    engine::GameObject* FoundRing() const { return foundRing.Get(); }
+    engine::GameObject* FoundBadge() const { return foundBadge_.Get(); }
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     bool WantsUpdate() const override { return false; }
 
 private:
+    void PulseRing();
+    void AddBadge();
+    // A picture of the found marks beside the cat, centred at world `position`, `size` wide.
+    engine::GameObject& MarkPicture(const char* name, const char* sprite, engine::Vec3 position,
+                                    float size, int order);
+
     engine::Ref<engine::SpriteRenderer> sp;
+    engine::Ref<engine::GameObject> foundRing;
+    engine::Ref<engine::GameObject> foundBadge_;
     bool actived = false;
     engine::Bounds bounds;
     engine::Color activeColor;

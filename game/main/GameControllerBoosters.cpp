@@ -12,9 +12,9 @@
 #include "game/main/CatObject.h"
 #include "game/main/GameController.h"
 #include "kit/gui/KitTooltipManager.h"
+#include "kit/utils/CollectionUtils.h"
 
 #include <algorithm>
-#include <random>
 #include <sstream>
 
 namespace game {
@@ -31,11 +31,7 @@ std::string Text(float value) {
 } // namespace
 
 void GameController::ShuffleItems() {
-    std::mt19937 random(std::random_device{}());
-    for (std::size_t n = allItems.size(); n >= 2; --n) {
-        std::uniform_int_distribution<std::size_t> pick(0, n - 1);
-        std::swap(allItems[pick(random)], allItems[n - 1]);
-    }
+    kit::CollectionUtils::Shuffle(allItems);
 }
 
 bool GameController::CheckCanHint() {

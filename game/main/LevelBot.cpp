@@ -217,7 +217,10 @@ LevelBot::Report LevelBot::Play() {
         ++report.wrongTaps;
         Frames(static_cast<int>(std::ceil(controller.cooldownError * 60)) + 6);
     }
-    std::vector<engine::Ref<CatObject>> hidden = controller.AllItems();
+    std::vector<engine::Ref<CatObject>> hidden;
+    if (options.findCats) {
+        hidden = controller.AllItems();
+    }
     for (auto& cat : hidden) {
         if (lost || !cat || !cat->CanActive()) {
             continue;

@@ -19,6 +19,7 @@ public:
     struct Options {
         int wrongTaps = 0;
         bool pinch = true;
+        bool findCats = true; // false: only the wrong taps
     };
     struct Report {
         int taps = 0;

@@ -7,6 +7,7 @@
 #include "game/lobby/claim/ClaimRewardPopup.h"
 #include "game/lobby/claim/IconClaim.h"
 #include "game/lobby/claim/IconNotify.h"
+#include "game/popups/ConsentPopup.h"
 #include "game/popups/DeleteConfirmPopup.h"
 #include "game/popups/RatePopup.h"
 #include "game/popups/SettingPopup.h"
@@ -18,6 +19,7 @@ void RegisterScreenComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<SettingPopup>("SettingPopup");
     ComponentRegistry::Register<DeleteConfirmPopup>("DeleteConfirmPopup");
+    ComponentRegistry::Register<ConsentPopup>("ConsentPopup");
     ComponentRegistry::Register<RatePopup>("RatePopup");
     ComponentRegistry::Register<TutorialFocus>("TutorialFocus");
     ComponentRegistry::Register<ClaimItemPopup>("ClaimItemPopup");

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/store/Prefs.h"
+#include "kit/data/KitPrefProblem.h"
 
 #include <string>
 #include <string_view>
@@ -14,20 +15,20 @@ namespace kit {
 template <typename E> struct KitEnumNames;
 
 // An enumeration stored under its own key as its member's name (for example "Portrait"). A stored
-// name that is no member is logged and reads as the default.
+// name that is no member reads as the default, logged once.
 template <typename E> class KitEnum {
 public:
     KitEnum(std::string key, E defaultValue) : key(std::move(key)), value(defaultValue) {}
 
     E Get() const {
+        KitPrefProblem::CheckKind(key, engine::Prefs::Get(key), "string");
         std::string stored = engine::Prefs::GetString(key, NameOf(value));
         for (const auto& [member, name] : KitEnumNames<E>::MEMBERS) {
             if (name == stored) {
                 return member;
             }
         }
-        engine::Log::Warning("Preference \"" + key + "\" holds \"" + stored +
-                             "\", which is no member; using the default");
+        KitPrefProblem::Report(key, "\"" + stored + "\"", "which is no member");
         return value;
     }
     // Remembers, stores the name and flushes at once.

@@ -1,24 +1,16 @@
 #include "kit/data/KitSetting.h"
 
+#include "kit/media/KitSound.h"
+#include "kit/media/KitVibration.h"
+
 namespace kit {
 namespace {
 
-KitSetting::VolumeHooks& Hooks() {
-    static KitSetting::VolumeHooks hooks;
-    return hooks;
-}
-
-void Call(const std::function<void(float)>& hook, bool on) {
-    if (hook) {
-        hook(on ? 1.0f : 0.0f);
-    }
+float VolumeOf(bool on) {
+    return on ? 1.0f : 0.0f;
 }
 
 } // namespace
-
-void KitSetting::SetVolumeHooks(VolumeHooks hooks) {
-    Hooks() = std::move(hooks);
-}
 
 KitOrientation KitSetting::Orientation() {
     return orientation.Get();
@@ -34,7 +26,7 @@ bool KitSetting::CanPlayMusic() {
 
 void KitSetting::SetCanPlayMusic(bool value) {
     playMusic.Set(value);
-    Call(Hooks().setMusicVolume, value);
+    KitSound::SetGlobalMusicVolume(VolumeOf(value));
 }
 
 bool KitSetting::CanPlaySound() {
@@ -43,8 +35,8 @@ bool KitSetting::CanPlaySound() {
 
 void KitSetting::SetCanPlaySound(bool value) {
     playSound.Set(value);
-    Call(Hooks().setSfxVolume, value);
-    Call(Hooks().setUISfxVolume, value);
+    KitSound::SetGlobalSoundsVolume(VolumeOf(value));
+    KitSound::SetGlobalUISoundsVolume(VolumeOf(value));
 }
 
 bool KitSetting::CanVibrate() {
@@ -53,6 +45,56 @@ bool KitSetting::CanVibrate() {
 
 void KitSetting::SetCanVibrate(bool value) {
     vibrate.Set(value);
+}
+
+int KitSetting::PlayMusic(std::shared_ptr<engine::AudioClip> clip, float volume, bool loop) {
+    return KitSound::PlayMusic(std::move(clip), volume, loop, false);
+}
+
+int KitSetting::PlayUISfx(std::shared_ptr<engine::AudioClip> clip, float volume) {
+    return KitSound::PlayUISound(std::move(clip), volume);
+}
+
+int KitSetting::PlaySfx(std::shared_ptr<engine::AudioClip> clip, float volume) {
+    return KitSound::PlaySound(std::move(clip), volume);
+}
+
+void KitSetting::PauseSfx(int soundId) {
+    if (auto audio = KitSound::GetAudio(soundId)) {
+        audio->Pause();
+    }
+}
+
+void KitSetting::ResumeSfx(int soundId) {
+    if (auto audio = KitSound::GetAudio(soundId)) {
+        audio->Resume();
+    }
+}
+
+void KitSetting::StopSfx(int soundId) {
+    if (auto audio = KitSound::GetAudio(soundId)) {
+        audio->Stop();
+    }
+}
+
+void KitSetting::VibrateInit() {
+    KitVibration::Init();
+}
+
+void KitSetting::Vibrate() {
+    if (CanVibrate()) {
+        KitVibration::VibratePop();
+    }
+}
+
+void KitSetting::BeginLoopVibrate() {
+    if (CanVibrate()) {
+        KitVibration::VibrateNope();
+    }
+}
+
+void KitSetting::StopLoopVibrate() {
+    KitVibration::CancelAndroid();
 }
 
 } // namespace kit

@@ -3,7 +3,11 @@
 #include "kit/data/KitBoolean.h"
 #include "kit/data/KitEnum.h"
 
-#include <functional>
+#include <memory>
+
+namespace engine {
+class AudioClip;
+}
 
 namespace kit {
 
@@ -14,18 +18,12 @@ template <> struct KitEnumNames<KitOrientation> {
         {KitOrientation::Landscape, "Landscape"}, {KitOrientation::Portrait, "Portrait"}};
 };
 
-// The user's settings, each stored under its own key. Muting works through the sound manager's
-// global volumes rather than by refusing to play, so the sound manager installs VolumeHooks to
-// be told the volumes when a switch is written; until it does, the switches are only stored.
+// The user's settings, each stored under its own key, and the one road by which the game plays
+// music and sounds and vibrates, so every such call follows the player's choice. Muting works
+// through the sound manager's global volumes rather than by refusing to play: a sound started
+// while sound is off plays at volume 0.
 class KitSetting {
 public:
-    struct VolumeHooks {
-        std::function<void(float)> setMusicVolume;
-        std::function<void(float)> setSfxVolume;
-        std::function<void(float)> setUISfxVolume;
-    };
-    static void SetVolumeHooks(VolumeHooks hooks);
-
     // The orientation read while none is stored.
     static inline KitOrientation DefaultOrientation = KitOrientation::Portrait;
     static KitOrientation Orientation();
@@ -39,6 +37,22 @@ public:
     static void SetCanPlaySound(bool value);
     static bool CanVibrate();
     static void SetCanVibrate(bool value);
+
+    // Through the sound manager; each returns the sound's id.
+    static int PlayMusic(std::shared_ptr<engine::AudioClip> clip, float volume = 1,
+                         bool loop = true);
+    static int PlayUISfx(std::shared_ptr<engine::AudioClip> clip, float volume = 1);
+    static int PlaySfx(std::shared_ptr<engine::AudioClip> clip, float volume = 1);
+    static void PauseSfx(int soundId);
+    static void ResumeSfx(int soundId);
+    static void StopSfx(int soundId);
+
+    static void VibrateInit();
+    // The short tick, only while vibration is on.
+    static void Vibrate();
+    // The looping buzz, only while vibration is on; StopLoopVibrate ends it whatever the switch.
+    static void BeginLoopVibrate();
+    static void StopLoopVibrate();
 
     static inline KitEnum<KitOrientation> orientation{"GameSetting_orientation",
                                                       DefaultOrientation};

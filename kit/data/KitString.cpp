@@ -1,10 +1,12 @@
 #include "kit/data/KitString.h"
 
 #include "engine/store/Prefs.h"
+#include "kit/data/KitPrefProblem.h"
 
 namespace kit {
 
 std::string KitString::Get() const {
+    KitPrefProblem::CheckKind(key, engine::Prefs::Get(key), "string");
     return engine::Prefs::GetString(key, value);
 }
 

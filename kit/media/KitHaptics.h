@@ -14,9 +14,9 @@ enum class HapticPreset {
     SoftImpact
 };
 
-// The haptics facility: plays a preset pattern on whatever the backend can shake (a gamepad's
-// rumble on a desktop). With no player installed a pattern does nothing. Callers that follow the
-// player's vibration switch check it themselves (the game's HapticManager does).
+// The haptics facility: plays a preset pattern as a short vibration on the engine's vibration
+// device (a gamepad's rumble on a desktop), or through a player a test installs. Callers that
+// follow the player's vibration switch check it themselves (the game's HapticManager does).
 class KitHaptics {
 public:
     using Player = std::function<void(HapticPreset)>;

@@ -1,17 +1,18 @@
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <queue>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "kit/utils/KitRandom.h"
+
 namespace kit {
 
 // Shuffling and removal for lists, queues and arrays (std::vector serves for both lists and
-// arrays). The shuffles take a generator for tests and default to one seeded from the clock.
+// arrays). The shuffles take a generator for tests and default to the game's random source.
 class CollectionUtils {
 public:
     // Fisher-Yates: while n > 1, draw k in [0, n-1], step n down and swap the elements k and n.
@@ -25,7 +26,7 @@ public:
         }
     }
     template <typename T> static void Shuffle(std::vector<T>& list) {
-        Shuffle(list, ClockSeeded());
+        Shuffle(list, KitRandom::Generator());
     }
 
     // Replaces the queue by one holding the same elements in shuffled order.
@@ -43,7 +44,7 @@ public:
         }
     }
     template <typename T> static void Shuffle(std::queue<T>& queue) {
-        Shuffle(queue, ClockSeeded());
+        Shuffle(queue, KitRandom::Generator());
     }
 
     // Removes the element at `index`, which must lie within the array.
@@ -57,13 +58,6 @@ public:
         if (auto it = std::find(array.begin(), array.end(), item); it != array.end()) {
             array.erase(it);
         }
-    }
-
-private:
-    static std::mt19937& ClockSeeded() {
-        static std::mt19937 random(static_cast<std::mt19937::result_type>(
-            std::chrono::steady_clock::now().time_since_epoch().count()));
-        return random;
     }
 };
 

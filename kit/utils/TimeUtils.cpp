@@ -34,10 +34,21 @@ std::int32_t TimeUtils::GetSecondsUntilNextDay() {
     const DeviceClock& clock = DeviceClock::Current();
     std::int64_t now = clock.NowUnix();
     CivilTime today = clock.ToLocal(now);
-    // Step to the next date through the day count, then ask the zone where that midnight falls.
-    CivilTime midnight = DeviceClock::ToUtc(
-        (DeviceClock::DaysFromCivil(today.year, today.month, today.day) + 1) * 86400);
-    return static_cast<std::int32_t>(clock.FromLocal(midnight) - now);
+    std::int64_t todayNumber = DeviceClock::DaysFromCivil(today.year, today.month, today.day);
+    auto isLater = [&](std::int64_t t) {
+        CivilTime local = clock.ToLocal(t);
+        return DeviceClock::DaysFromCivil(local.year, local.month, local.day) > todayNumber;
+    };
+    // The next day begins at the first instant whose local date is a later one. Local midnight
+    // itself does not exist where the clock jumps at midnight, so search for that instant
+    // instead of converting a midnight reading: no local day is longer than 26 hours.
+    std::int64_t before = now;
+    std::int64_t after = now + 26 * 3600;
+    while (after - before > 1) {
+        std::int64_t middle = before + (after - before) / 2;
+        (isLater(middle) ? after : before) = middle;
+    }
+    return static_cast<std::int32_t>(after - now);
 }
 
 std::int64_t TimeUtils::GetSecondsUntilNextDayUtc() {

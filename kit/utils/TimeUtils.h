@@ -13,7 +13,8 @@ class TimeUtils {
 public:
     static std::int64_t GetCurrentTime();
     static std::int64_t GetCurrentTimeUtc();
-    // Whole seconds from now to the next local midnight (23 or 25 hours long on a clock change).
+    // Whole seconds from now to the first instant of the next local date: local midnight, or
+    // the moment the clock jumps past it where midnight is skipped.
     static std::int32_t GetSecondsUntilNextDay();
     static std::int64_t GetSecondsUntilNextDayUtc();
     // Whether the local calendar date of `unixTime` differs from today's; any difference counts,

@@ -7,6 +7,7 @@
 #include "engine/device/AppEvents.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
+#include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/SdlTextCache.h"
 
 #include <chrono>
@@ -49,7 +50,8 @@ int HeadlessApp::Run(Engine& engine, const FrameBuilder& build) {
     AppEvents& app = engine.System<AppEvents>();
     auto next = std::chrono::steady_clock::now();
     bool pace = options.realTime && options.frames <= 0;
-    for (int frame = 1; !app.quitRequested() && !stopRequested; ++frame) {
+    for (int frame = 1; !app.quitRequested() && !stopRequested && !QuitSignals::Requested();
+         ++frame) {
         Step(engine);
         bool last = options.frames > 0 && frame >= options.frames;
         if (last) {

@@ -5,12 +5,17 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/device/AppEvents.h"
+#include "engine/device/HeadlessVibrationDevice.h"
+#include "engine/device/Vibration.h"
 #include "engine/input/Input.h"
+#include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/RenderListSignature.h"
 #include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlDisplayLoss.h"
 #include "platform/sdl/SdlFrameClock.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlRumbleDevice.h"
 #include "platform/sdl/SdlScreenshot.h"
 #include "platform/sdl/SdlTextCache.h"
 
@@ -73,6 +78,8 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Start(const SdlAppOptions& options) {
     } else {
         Log::Error(audio.Error() + "; the game runs without sound");
     }
+    Engine::Current().System<Vibration>().SetDevice(std::make_unique<SdlRumbleDevice>());
+    SdlDisplayLoss::Install();
     return app;
 }
 
@@ -83,6 +90,10 @@ SdlApp::~SdlApp() {
         if (&system.Device() == static_cast<AudioDevice*>(audio)) {
             system.SetDevice(std::make_unique<HeadlessAudioDevice>());
         }
+    }
+    if (Engine::TryCurrent()) {
+        Engine::Current().System<Vibration>().SetDevice(
+            std::make_unique<HeadlessVibrationDevice>());
     }
     renderer.reset();
     window.reset();
@@ -131,6 +142,11 @@ int SdlApp::Run(Engine& engine, const FrameBuilder& build) {
             case SdlInput::Action::Screenshot:
                 shotRequested = true;
                 break;
+            case SdlInput::Action::DumpTree:
+                if (options.dumpTree) {
+                    options.dumpTree();
+                }
+                break;
             case SdlInput::Action::Resized:
                 if (window->UpdateScreen()) {
                     Log::Info("window: drawable " + std::to_string(window->drawableWidth()) + "x" +
@@ -156,6 +172,10 @@ int SdlApp::Run(Engine& engine, const FrameBuilder& build) {
             case SdlInput::Action::None:
                 break;
             }
+        }
+        if (QuitSignals::Requested()) {
+            Log::Info("window: asked to quit by a signal");
+            app.RequestQuit();
         }
         if (app.quitRequested()) {
             break;

@@ -25,6 +25,8 @@ struct SdlAppOptions {
     // Runs between frames, after input is read and before the engine steps (a driver such as
     // the level bot feeds its synthetic touches here).
     std::function<void()> beforeStep;
+    // F10: the app writes a dump of its UI tree.
+    std::function<void()> dumpTree;
 };
 
 // The windowed backend: window, renderer, input, sound and the frame loop.

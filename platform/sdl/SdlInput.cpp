@@ -137,6 +137,8 @@ SdlInput::Action SdlInput::HandleKey(const SDL_KeyboardEvent& e, AppEvents& app)
         return Action::ToggleFullscreen;
     case SDLK_F12:
         return Action::Screenshot;
+    case SDLK_F10:
+        return Action::DumpTree;
     default:
         break;
     }

@@ -22,6 +22,7 @@ public:
         None,
         ToggleFullscreen,
         Screenshot,
+        DumpTree,
         Resized,
         Redraw,
         AudioLost,

@@ -1,5 +1,7 @@
 #include "game/config/ContentValidator.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +16,8 @@ namespace fs = std::filesystem;
 using game::ContentValidator;
 using Json = nlohmann::ordered_json;
 
-// Only the header matters to the validator: the signature and the IHDR chunk's size fields.
-void WritePng(const fs::path& file, int w, int h) {
+// Only the header matters to the size check: the signature and the IHDR chunk's size fields.
+void WritePngHeader(const fs::path& file, int w, int h) {
     fs::create_directories(file.parent_path());
     unsigned char head[33] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
                               0,    0,   0,   13,  'I',  'H',  'D',  'R'};
@@ -26,6 +28,16 @@ void WritePng(const fs::path& file, int w, int h) {
     head[24] = 8;
     head[25] = 6;
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<char*>(head), sizeof head);
+}
+
+// A real picture of one colour (the findability check decodes every picture of a level).
+void WritePng(const fs::path& file, int w, int h, SDL_Color colour = {200, 120, 60, 255}) {
+    fs::create_directories(file.parent_path());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a));
+    IMG_SavePNG(surface, file.c_str());
+    SDL_FreeSurface(surface);
 }
 
 void WriteJson(const fs::path& file, const Json& json) {
@@ -50,15 +62,21 @@ Json Cat(int id, float x, float y, const std::string& texture = "Cats/a") {
                              {{"type", "CatObject"}, {"id", id}, {"isBlack", false}}}));
 }
 
-// A 20 x 33 map (2000 x 3300 px at 100 per unit) with an overlay and three cats.
+// A 20 x 33 map (200 x 330 px at 10 per unit) with an overlay and ten cats in the open, cats 9
+// and 4 among them for the guided first level.
 Json Level(const std::string& name) {
-    Json map = Node("Map", 0, 0, Json::array({{{"type", "SpriteRenderer"}, {"sprite", "Maps/m"}}}));
+    Json map = Node("Map", 0, 0,
+                    Json::array({{{"type", "SpriteRenderer"},
+                                  {"sprite", {{"texture", "Maps/m"}, {"pixelsPerUnit", 10}}}}}));
     map["children"].push_back(
         Node("Foreground", 1, 1,
              Json::array({{{"type", "SpriteRenderer"},
                            {"sprite", {{"texture", "Maps/m_fg"}, {"rect", {0, 0, 50, 50}}}}}})));
     Json root = Node(name, 0, 0, Json::array({{{"type", "Level"}}}));
     root["children"] = Json::array({map, Cat(1, -5, 0), Cat(2, 5, 0), Cat(3, 0, 10)});
+    for (int id = 4; id <= 10; ++id) {
+        root["children"].push_back(Cat(id, -8.0f + 2.5f * static_cast<float>(id - 4), -10));
+    }
     return root;
 }
 
@@ -90,8 +108,8 @@ protected:
         for (const char* icon : {"Icons/c1", "Icons/c1_2", "Icons/c2", "Icons/c2_2"}) {
             WritePng(root / (std::string(icon) + ".png"), 64, 64);
         }
-        WritePng(root / "Maps/m.png", 2000, 3300);
-        WritePng(root / "Maps/m_fg.png", 100, 100);
+        WritePng(root / "Maps/m.png", 200, 330, {110, 170, 80, 255});
+        WritePng(root / "Maps/m_fg.png", 100, 100, {90, 90, 90, 255});
         WritePng(root / "Cats/a.png", 100, 100);
         WriteJson(root / "CollectionItemConfig.json", Catalogue());
         WriteJson(root / "Levels/Level_1.json", Level("Level_1"));
@@ -184,6 +202,38 @@ TEST_F(ContentValidatorTest, BrokenFilesAreNamedWithTheirEntryAndRule) {
              WriteJson(r / "Levels/Level_1.json", level);
          },
          "Levels/Level_1.json: /Level_1/1: the cat has no whole-number id"},
+        {"cat under a prop",
+         [](const fs::path& r) {
+             Json level = Level("Level_1");
+             level["children"][0]["children"][0]["position"] = {-5, 0, 0};
+             level["children"][0]["children"][0]["components"][0]["sprite"]["rect"] = {0, 0, 100,
+                                                                                       100};
+             level["children"][0]["children"][0]["components"][0]["sortingOrder"] = 100;
+             WriteJson(r / "Levels/Level_1.json", level);
+         },
+         "Levels/Level_1.json: cat 1 (\"1\"): only 0.00 of the cat shows"},
+        {"cat on top of another cat",
+         [](const fs::path& r) {
+             Json level = Level("Level_2");
+             level["children"][2]["position"] = {-5, 0, 0};
+             WriteJson(r / "Levels/Level_2.json", level);
+         },
+         "Levels/Level_2.json: cat 1 (\"1\"): hit area wholly covered by cat 2"},
+        {"cats the colour of the map",
+         [](const fs::path& r) {
+             WritePng(r / "Cats/a.png", 100, 100, {110, 170, 80, 255});
+         },
+         "Levels/Level_2.json: level 2: 0.00 of the cats are spotted at the first framing; the "
+         "difficulty curve puts this level at 0.80"},
+        {"guided cat out of sight",
+         [](const fs::path& r) {
+             WritePng(r / "Cats/camo.png", 100, 100, {110, 170, 80, 255});
+             Json level = Level("Level_1");
+             level["children"][9] = Cat(9, 4.5f, -10, "Cats/camo");
+             WriteJson(r / "Levels/Level_1.json", level);
+         },
+         "Levels/Level_1.json: cat 9 (\"9\"): the tutorial points at this cat, but it is not "
+         "in plain sight"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -191,6 +241,18 @@ TEST_F(ContentValidatorTest, BrokenFilesAreNamedWithTheirEntryAndRule) {
         std::string report = Report();
         EXPECT_NE(report.find(c.expected), std::string::npos) << c.what << ":\n" << report;
     }
+}
+
+TEST_F(ContentValidatorTest, FindabilityReportHasARowPerLevelAndTheHardestCats) {
+    ContentValidator::FolderCheck check = ContentValidator::CheckFolder(root);
+    ASSERT_EQ(check.levels.size(), 2u);
+    EXPECT_EQ(check.levels[0].level, 1);
+    EXPECT_EQ(check.levels[1].file, "Levels/Level_2");
+    std::string table = game::FindabilityReport::Table(check.levels, check.levelCount);
+    // Ten cats in the open, all of them spotted at the first framing; the curve asks for 0.8.
+    EXPECT_NE(table.find("| 1 | 10 | 1.00 | 1.00 |"), std::string::npos) << table;
+    EXPECT_NE(table.find("| 1.00 | 0.80 |"), std::string::npos) << table;
+    EXPECT_NE(table.find("The hardest cats"), std::string::npos);
 }
 
 TEST_F(ContentValidatorTest, ScaledAndNestedPlacementIsComposed) {
@@ -207,7 +269,9 @@ TEST_F(ContentValidatorTest, ScaledAndNestedPlacementIsComposed) {
 }
 
 TEST_F(ContentValidatorTest, PngSizeReadsTheHeaderOnly) {
-    EXPECT_EQ(ContentValidator::PngSize(root / "Maps/m.png"), (std::pair{2000, 3300}));
+    WritePngHeader(root / "Maps/big.png", 2000, 3300);
+    EXPECT_EQ(ContentValidator::PngSize(root / "Maps/big.png"), (std::pair{2000, 3300}));
+    EXPECT_EQ(ContentValidator::PngSize(root / "Maps/m.png"), (std::pair{200, 330}));
     EXPECT_EQ(ContentValidator::PngSize(root / "CollectionItemConfig.json"), std::nullopt);
     EXPECT_EQ(ContentValidator::PngSize(root / "nothing.png"), std::nullopt);
 }

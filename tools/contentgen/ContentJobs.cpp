@@ -1,6 +1,8 @@
 #include "ContentJobs.h"
 
+#include "AdCreatives.h"
 #include "CatPainter.h"
+#include "FoundMarkArt.h"
 #include "IconPainter.h"
 #include "LevelBuilder.h"
 #include "SoundSynth.h"
@@ -15,7 +17,7 @@ namespace {
 
 // Raise a version when its painter changes so that its outputs are drawn again.
 constexpr int CAT_VERSION = 1;
-constexpr int LEVEL_VERSION = 7;
+constexpr int LEVEL_VERSION = 8;
 constexpr int ICON_VERSION = 1;
 constexpr int UI_VERSION = 3;
 constexpr int SOUND_VERSION = 1;
@@ -79,8 +81,8 @@ void AddIconJobs(std::vector<Job>& jobs, const nlohmann::json& catalogue) {
                     [](const std::filesystem::path& out) { BuildComingSoonIcon(out); }});
 }
 
-void AddUiJobs(std::vector<Job>& jobs) {
-    for (auto& art : UiArt()) {
+void AddUiJobs(std::vector<Job>& jobs, const std::vector<UiArtSpec>& pieces) {
+    for (auto& art : pieces) {
         std::string path = art.path;
         jobs.push_back({path,
                         "ui" + std::to_string(UI_VERSION) + path,
@@ -113,8 +115,11 @@ std::vector<Job> AllJobs(const std::filesystem::path& cataloguePath) {
     AddCatJobs(jobs);
     AddLevelJobs(jobs, catalogue);
     AddIconJobs(jobs, catalogue);
-    AddUiJobs(jobs);
+    AddUiJobs(jobs, UiArt());
+    AddUiJobs(jobs, FoundMarkArt());
     AddSoundJobs(jobs);
+    jobs.push_back({AD_CREATIVES_LIST, "ads1" + AdCreativesDescription(), AdCreativeOutputs(), 1,
+                    BuildAdCreatives});
     return jobs;
 }
 

@@ -75,14 +75,14 @@ DrawFn CoverProp(const std::string& theme, double x, double y, double w, double 
     return [=](cairo_t* c) { props::CardboardBox(c, x, y, w, h * 0.78, card); };
 }
 
-DrawFn Tinted(DrawFn inner, double x, double y, double w, double h) {
-    return [inner, x, y, w, h](cairo_t* c) {
+DrawFn Tinted(DrawFn inner, double, double, double, double) {
+    return [inner](cairo_t* c) {
         cairo_push_group(c);
         inner(c);
+        // The whole of what the prop drew takes the tint, leaves past its box too.
         cairo_set_operator(c, CAIRO_OPERATOR_ATOP);
         cairo_set_source_rgba(c, 0.12, 0.1, 0.35, 0.22);
-        cairo_rectangle(c, x, y, w, h);
-        cairo_fill(c);
+        cairo_paint(c);
         cairo_pop_group_to_source(c);
         cairo_paint(c);
     };

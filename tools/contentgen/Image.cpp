@@ -44,30 +44,65 @@ void Image::WritePng(const std::filesystem::path& path) const {
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
     std::vector<unsigned char> row(size_t(width) * 4);
     for (int y = 0; y < height; ++y) {
-        const uint32_t* src = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-        for (int x = 0; x < width; ++x) {
-            uint32_t p = src[x];
-            unsigned a = p >> 24;
-            unsigned char* d = &row[size_t(x) * 4];
-            if (a == 0) {
-                d[0] = d[1] = d[2] = d[3] = 0;
-                continue;
-            }
-            d[0] = (unsigned char)std::min(255u, (((p >> 16) & 255) * 255 + a / 2) / a);
-            d[1] = (unsigned char)std::min(255u, (((p >> 8) & 255) * 255 + a / 2) / a);
-            d[2] = (unsigned char)std::min(255u, ((p & 255) * 255 + a / 2) / a);
-            d[3] = (unsigned char)a;
-        }
+        StraightRow(y, row.data());
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
     std::filesystem::rename(temp, path);
+}
+
+void Image::StraightRow(int y, unsigned char* out) const {
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const uint32_t* src = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+    for (int x = 0; x < width; ++x) {
+        uint32_t p = src[x];
+        unsigned a = p >> 24;
+        unsigned char* d = out + size_t(x) * 4;
+        if (a == 0) {
+            d[0] = d[1] = d[2] = d[3] = 0;
+            continue;
+        }
+        d[0] = (unsigned char)std::min(255u, (((p >> 16) & 255) * 255 + a / 2) / a);
+        d[1] = (unsigned char)std::min(255u, (((p >> 8) & 255) * 255 + a / 2) / a);
+        d[2] = (unsigned char)std::min(255u, ((p & 255) * 255 + a / 2) / a);
+        d[3] = (unsigned char)a;
+    }
+}
+
+std::vector<uint8_t> Image::StraightRgba() const {
+    cairo_surface_flush(surface);
+    std::vector<uint8_t> out(size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        StraightRow(y, out.data() + size_t(y) * width * 4);
+    }
+    return out;
+}
+
+bool Image::DrawnBounds(int& x0, int& y0, int& x1, int& y1) const {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    x0 = width;
+    y0 = height;
+    x1 = -1;
+    y1 = -1;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* p = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            if (p[x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    return x1 >= 0;
 }
 
 void Image::Grain(double amount, uint64_t seed) {

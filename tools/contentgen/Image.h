@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace contentgen {
 
@@ -23,6 +24,11 @@ public:
 
     // Writes the picture with fast zlib settings; large maps dominate the generation time.
     void WritePng(const std::filesystem::path& path) const;
+    // The pixels as the PNG holds them: straight-alpha RGBA8, top row first.
+    std::vector<uint8_t> StraightRgba() const;
+    // The smallest box holding every pixel that is not fully transparent (inclusive corners);
+    // false for an empty picture.
+    bool DrawnBounds(int& x0, int& y0, int& x1, int& y1) const;
     // Adds a fine, even grain so flat fills read as painted paper rather than vector shapes.
     void Grain(double amount, uint64_t seed);
     // Replaces colour by its luminance, lifted towards white (the "locked" look of an icon).
@@ -33,6 +39,7 @@ public:
     void Blur(int radius);
 
 private:
+    void StraightRow(int y, unsigned char* out) const;
     int width, height;
     cairo_surface_t* surface;
     cairo_t* cr;

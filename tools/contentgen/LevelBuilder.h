@@ -8,6 +8,7 @@ namespace contentgen {
 // Everything that decides how one level looks and how hard it is.
 struct LevelPlan {
     int number = 1;
+    int levelCount = 1;
     std::string path; // "Levels/Level_001"
     std::string name; // "Level_001"
     bool legendary = false;
@@ -29,8 +30,16 @@ struct LevelPlan {
 
 LevelPlan PlanLevel(int number, int totalLevels, const std::string& path, bool legendary);
 
-// Draws the map, its foreground atlas and writes the level template JSON.
+// Draws the map, its foreground atlas and writes the level template JSON. Cats are measured with
+// the validator's findability check and tuned onto the difficulty curve; a level whose seed gives
+// no fair, tidy placement is drawn again from derived seeds, and the build fails naming the level
+// when none does.
 void BuildLevel(const LevelPlan& plan, const std::filesystem::path& out);
+
+class Image;
+// The one place a map picture is written (`Maps/Level_NNN` without extension), so that a change
+// of the stored format stays here.
+void WriteMapPicture(const Image& picture, const std::filesystem::path& pathWithoutExtension);
 
 // Cat sprites shared by every level: Sprites/Cats/<pose>_<coat>_<L|R>.
 std::string CatSpritePath(const std::string& pose, const std::string& coat, bool faceLeft);

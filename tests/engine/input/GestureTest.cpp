@@ -191,3 +191,38 @@ TEST_F(GestureTest, WheelPinchBecomesTwoSyntheticFingers) {
 }
 
 } // namespace
+
+// A touch that has become a pan is never a tap, and a touch that did not become one is a tap:
+// one movement threshold in points, whatever the pixel density. Each drag goes down, moves in
+// 1-pixel steps to its length, and lifts there.
+TEST_F(GestureTest, ADragIsEitherATapOrAPanNeverBoth) {
+    struct Case {
+        float points;
+        bool pans;
+    };
+    const Case cases[] = {{5, false}, {9, false}, {10, true}, {12, true}, {15, true}, {20, true}};
+    for (float density : {1.0f, 2.0f}) {
+        Screen::SetDpiScale(density);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.points) + " points at density " +
+                         std::to_string(density));
+            log.clear();
+            Vec2 from{300, 300};
+            float pixels = c.points * density;
+            Feed(0, from, TouchPhase::Began);
+            Frame();
+            for (float moved = 1; moved <= pixels; ++moved) {
+                Feed(0, from + Vec2{moved, 0}, TouchPhase::Moved);
+                Frame();
+            }
+            Feed(0, from + Vec2{pixels, 0}, TouchPhase::Ended);
+            Frame();
+            Frame();
+            bool tapped = StatesOf(tap) == std::vector{S::Ended};
+            bool panned = !StatesOf(pan).empty() && StatesOf(pan).front() == S::Began;
+            EXPECT_EQ(panned, c.pans);
+            EXPECT_EQ(tapped, !c.pans);
+        }
+    }
+    Screen::SetDpiScale(1);
+}

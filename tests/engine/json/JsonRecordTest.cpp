@@ -33,7 +33,7 @@ TEST(JsonWriter, WritesWhatTheJsonLibraryDumpsInWriteOrder) {
     EXPECT_EQ(JsonWriter().Finish(), "{}");
 }
 
-TEST(JsonReader, MissingMembersKeepTheirValueAndWrongTypesThrowNamingTheMember) {
+TEST(JsonReader, MissingMembersKeepTheirValueAndWrongTypesAreNotedByName) {
     auto object = JsonReader::ParseObject("{\"n\":4,\"set\":[2,1,2],\"bad\":\"4\"}");
     JsonReader reader(object);
     int n = 0;
@@ -45,20 +45,23 @@ TEST(JsonReader, MissingMembersKeepTheirValueAndWrongTypesThrowNamingTheMember) 
     EXPECT_EQ(n, 4);
     EXPECT_EQ(absent, 9);
     EXPECT_EQ(set.Values(), (std::vector<int>{2, 1}));
-    try {
-        reader.Read("bad", n);
-        FAIL() << "a string was read as a number";
-    } catch (const JsonFormatError& error) {
-        EXPECT_NE(std::string(error.what()).find("\"bad\""), std::string::npos);
-    }
+    EXPECT_TRUE(reader.Problems().empty());
+    reader.Read("bad", n);
     EXPECT_EQ(n, 4) << "a failed read leaves the field alone";
+    ASSERT_EQ(reader.Problems().size(), 1u);
+    EXPECT_EQ(reader.Problems()[0], "member \"bad\" is not an integer");
 
     auto edges = JsonReader::ParseObject(
         "{\"max\":2147483647,\"over\":2147483648,\"huge\":18446744073709551615}");
     JsonReader edgeReader(edges);
     edgeReader.Read("max", n);
     EXPECT_EQ(n, 2147483647);
-    EXPECT_THROW(edgeReader.Read("over", n), JsonFormatError);
+    edgeReader.Read("over", n);
+    EXPECT_EQ(n, 2147483647);
     std::int64_t wide = 0;
-    EXPECT_THROW(edgeReader.Read("huge", wide), JsonFormatError);
+    edgeReader.Read("huge", wide);
+    EXPECT_EQ(wide, 0);
+    EXPECT_EQ(edgeReader.Problems(), (std::vector<std::string>{"member \"over\" is out of range",
+                                                               "member \"huge\" is out of range"}));
+    EXPECT_THROW(JsonReader::ParseObject("[1]"), JsonFormatError);
 }

@@ -51,4 +51,12 @@ inline std::string Query(const std::filesystem::path& file, const char* sql) {
     return out;
 }
 
+// Runs `sql` on the database at `file`, creating the file when missing.
+inline void Exec(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 } // namespace storetest

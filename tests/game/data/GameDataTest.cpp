@@ -1,5 +1,6 @@
 #include "tests/game/data/RecordFixture.h"
 
+#include "game/data/PlayerRecords.h"
 #include "kit/utils/TimeUtils.h"
 #include "tests/support/CapturedLog.h"
 
@@ -213,4 +214,28 @@ TEST_F(GameDataTest, TheFlagsAreOneWayAndFlushedAtOnce) {
         Prefs::SetInt(flag.key, 2);
         EXPECT_FALSE(flag.get()) << "only a stored 1 reads as set";
     }
+}
+
+// Every start loads the records and then checks for a new day, before anything saves: a pause
+// or quit would otherwise stamp the old day's counters with today's date.
+TEST_F(GameDataTest, AStartAfterLocalMidnightClearsTheDaysCountersOnce) {
+    const int offset = 2 * 3600;
+    SetClock(LocalAt(offset, 9, 23, 50), offset);
+    EXPECT_TRUE(game::PlayerRecords::LoadAtStart());
+    GameData::Instance()->winLevel = 3;
+    GameData::Instance()->numberOfSpin = 2;
+    GameData::Instance()->hasSpinFree = true;
+    game::PlayerRecords::SaveAll();
+
+    Clock().Set(LocalAt(offset, 10, 0, 5));
+    EXPECT_FALSE(game::PlayerRecords::LoadAtStart());
+    EXPECT_EQ(GameData::Instance()->winLevel, 0);
+    EXPECT_EQ(GameData::Instance()->numberOfSpin, 0);
+    EXPECT_FALSE(GameData::Instance()->hasSpinFree);
+    GameData::Instance()->winLevel = 1;
+    game::PlayerRecords::SaveAll();
+
+    Clock().Advance(600);
+    game::PlayerRecords::LoadAtStart();
+    EXPECT_EQ(GameData::Instance()->winLevel, 1) << "the same day is not reset again";
 }

@@ -1,8 +1,11 @@
 #include "game/main/CatObject.h"
 
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/space/BoxCollider2D.h"
 #include "engine/space/CircleCollider2D.h"
 #include "engine/space/Physics2D.h"
+#include "engine/store/Prefs.h"
 #include "tests/game/main/LevelFixture.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +140,65 @@ TEST_F(CatObjectTest, TextAndMagicStickStandAboveTheSprite) {
     EXPECT_FLOAT_EQ(stick.x, -0.55f);
     EXPECT_FLOAT_EQ(stick.y, 3.25f);
     EXPECT_FLOAT_EQ(left.GetMagicStickPosition(false).x, -4 + 0.55f);
+}
+
+TEST_F(CatObjectTest, AFreshFindPulsesARingAndEveryFoundCatKeepsABadge) {
+    engine::Resources::SetRoot(CATSEEK_CONTENT_DIR);
+    engine::Prefs::Use(engine::PrefStore::OpenInMemory());
+    LevelBuilder b;
+    CatObject& fresh = b.Cat(1, -5, 0, 1, 2);
+    CatObject& restored = b.Cat(2, 5, 0, 1, 2);
+    CatObject& legendary = b.Cat(3, 0, 5, 1, 2);
+    b.Activate();
+    legendary.Init(true, engine::RenderMaterial::Default);
+    fresh.Active(false);
+    restored.Active(true);
+    legendary.Active(false);
+
+    ASSERT_NE(fresh.FoundRing(), nullptr);
+    EXPECT_EQ(restored.FoundRing(), nullptr);
+    for (CatObject* cat : {&fresh, &restored, &legendary}) {
+        ASSERT_NE(cat->FoundBadge(), nullptr);
+        auto* badge = cat->FoundBadge()->GetComponent<engine::SpriteRenderer>();
+        // Above the map's front props, in colour even on a grey legendary map, at the sprite's
+        // top corner, as large as the cat's height asks.
+        EXPECT_GT(badge->sortingOrder, 100 + 200);
+        EXPECT_EQ(badge->material, engine::RenderMaterial::Default);
+        ASSERT_NE(badge->sprite, nullptr);
+        EXPECT_NEAR(badge->sprite->size().x, 2 * CatObject::BADGE_SHARE, 1e-3f);
+        engine::Vec3 offset =
+            cat->FoundBadge()->transform().position() - cat->transform().position();
+        float quarter = 2 * CatObject::BADGE_SHARE / 4;
+        EXPECT_NEAR(offset.x, 0.5f - quarter, 1e-4f);
+        EXPECT_NEAR(offset.y, 1.0f - quarter, 1e-4f);
+        EXPECT_EQ(cat->transform().childCount(), 0) << "level play owns a cat's children";
+    }
+    auto* ring = fresh.FoundRing()->GetComponent<engine::SpriteRenderer>();
+    float startSize = ring->bounds().Size().x;
+    app.Advance(CatObject::RING_PULSE_SECONDS / 2);
+    EXPECT_GT(ring->bounds().Size().x, startSize);
+    EXPECT_LT(ring->color.a, 1.0f);
+    app.Advance(CatObject::RING_PULSE_SECONDS);
+    EXPECT_EQ(fresh.FoundRing(), nullptr);
+    ASSERT_NE(fresh.FoundBadge(), nullptr);
+    engine::Ref<engine::GameObject> badge = fresh.FoundBadge();
+    engine::GameObject::Destroy(&fresh.gameObject());
+    app.Step();
+    EXPECT_FALSE(badge) << "the badge goes with its cat";
+}
+
+TEST_F(CatObjectTest, TheBadgeSettingSwitchesTheBadgeOffButNotTheRing) {
+    engine::Prefs::Use(engine::PrefStore::OpenInMemory());
+    EXPECT_TRUE(CatObject::foundBadge.Get());
+    CatObject::foundBadge.Set(false);
+    LevelBuilder b;
+    CatObject& cat = b.Cat(1, 0, 0);
+    b.Activate();
+    cat.Active(false);
+    EXPECT_EQ(cat.FoundBadge(), nullptr);
+    EXPECT_NE(cat.FoundRing(), nullptr);
+    EXPECT_EQ(engine::Prefs::GetInt("GameSetting_found_badge", -1), 0);
+    CatObject::foundBadge.Set(true);
 }
 
 } // namespace

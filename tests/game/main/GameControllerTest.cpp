@@ -5,6 +5,7 @@
 #include "game/main/CatObject.h"
 #include "kit/gui/KitTooltip.h"
 #include "kit/gui/KitTooltipManager.h"
+#include "kit/utils/KitRandom.h"
 #include "tests/game/main/GameControllerFixture.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EventRecorder.h"
@@ -347,4 +348,26 @@ TEST_F(GameControllerTest, ZoomInAndScaleCenterStayInTheZoomRange) {
     controller->ScaleCenter(1, 0.2f);
     app.Advance(0.5);
     EXPECT_NEAR(camera->orthographicSize, 4, 1e-3);
+}
+
+// The hint's shuffle draws from the game's one seeded random source: the same seed gives the
+// same order of cats, so a run with --seed can be replayed.
+TEST_F(GameControllerTest, TheShufflesFollowTheGamesSeed) {
+    cats = {{1, -8, 0}, {2, -5, 0}, {3, -2, 0}, {4, 1, 0}, {5, 4, 0}, {6, 7, 0}};
+    auto orders = [this] {
+        std::vector<int> ids;
+        for (int round = 0; round < 3; ++round) {
+            EXPECT_TRUE(controller->CheckCanHint());
+            for (auto& cat : controller->AllItems()) {
+                ids.push_back(cat->id);
+            }
+        }
+        return ids;
+    };
+    PlayLevel(1);
+    kit::KitRandom::Seed(77);
+    std::vector<int> first = orders();
+    PlayLevel(1);
+    kit::KitRandom::Seed(77);
+    EXPECT_EQ(orders(), first);
 }

@@ -14,6 +14,7 @@
 #include "game/popups/TutorialFocus.h"
 #include "kit/data/KitSetting.h"
 #include "kit/gui/KitButton.h"
+#include "kit/media/KitSound.h"
 
 #include <vector>
 
@@ -85,16 +86,13 @@ TEST_F(PopupFixture, ShowWhileClosingFinishesTheCloseAndOpensWithInputOn) {
 }
 
 TEST_F(PopupFixture, SwitchingMusicOffStoresItAtOnceAndTheButtonFollows) {
-    std::vector<float> volumes;
-    kit::KitSetting::SetVolumeHooks({[&](float v) { volumes.push_back(v); }, {}, {}});
     auto& popup = *game::SettingPopup::Create();
     popup.Show();
     app.Step();
     ASSERT_TRUE(popup.btn_music->IsChecked);
     popup.btn_music->Tap();
     EXPECT_EQ(engine::Prefs::GetInt("GameSetting_play_music", -1), 0);
-    ASSERT_FALSE(volumes.empty());
-    EXPECT_EQ(volumes.back(), 0);
+    EXPECT_EQ(kit::KitSound::GlobalMusicVolume(), 0);
     app.Advance(0.05);
     EXPECT_GT(popup.btn_music->transform().localScale().x, 1.0f);
     app.Advance(0.04);
@@ -105,8 +103,7 @@ TEST_F(PopupFixture, SwitchingMusicOffStoresItAtOnceAndTheButtonFollows) {
     popup.btn_music->Tap();
     app.Advance(0.3);
     EXPECT_TRUE(popup.btn_music->IsChecked);
-    EXPECT_EQ(volumes.back(), 1);
-    kit::KitSetting::SetVolumeHooks({});
+    EXPECT_EQ(kit::KitSound::GlobalMusicVolume(), 1);
 }
 
 TEST_F(PopupFixture, SettingsShowTheStoredSwitchesAndTheVersion) {

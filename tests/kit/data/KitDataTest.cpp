@@ -3,7 +3,10 @@
 #include "kit/data/KitSetting.h"
 #include "kit/data/KitString.h"
 
+#include "kit/data/KitPrefProblem.h"
+#include "kit/media/KitSound.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/TestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +20,11 @@ namespace {
 // Every test starts on an empty store of its own.
 class KitData : public ::testing::Test {
 protected:
-    void SetUp() override { Prefs::Use(PrefStore::OpenInMemory()); }
-    void TearDown() override { KitSetting::SetVolumeHooks({}); }
+    void SetUp() override {
+        Prefs::Use(PrefStore::OpenInMemory());
+        kit::KitPrefProblem::Forget();
+    }
+    testsupport::TestApp app;
 };
 
 } // namespace
@@ -73,18 +79,34 @@ TEST_F(KitData, OrientationIsStoredByNameAndAnUnknownNameReadsAsTheDefault) {
 }
 
 TEST_F(KitData, SwitchingSoundOffStoresZeroAndMutesBothEffectVolumes) {
-    std::vector<std::string> calls;
-    KitSetting::SetVolumeHooks({
-        [&](float v) { calls.push_back("music " + std::to_string(v)); },
-        [&](float v) { calls.push_back("sfx " + std::to_string(v)); },
-        [&](float v) { calls.push_back("ui " + std::to_string(v)); },
-    });
+    using kit::KitSound;
     KitSetting::SetCanPlaySound(false);
     EXPECT_EQ(Prefs::GetInt("GameSetting_play_sound", -1), 0);
     EXPECT_FALSE(KitSetting::CanPlaySound());
-    KitSetting::SetCanPlayMusic(true);
+    EXPECT_EQ(KitSound::GlobalSoundsVolume(), 0);
+    EXPECT_EQ(KitSound::GlobalUISoundsVolume(), 0);
+    EXPECT_EQ(KitSound::GlobalMusicVolume(), 1);
+    KitSetting::SetCanPlayMusic(false);
+    EXPECT_EQ(KitSound::GlobalMusicVolume(), 0);
     KitSetting::SetCanVibrate(false);
     EXPECT_EQ(Prefs::GetInt("GameSetting_vibrate", -1), 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"sfx 0.000000", "ui 0.000000", "music 1.000000"}));
     EXPECT_EQ(Prefs::Store().PendingChanges(), 0u);
+}
+
+TEST_F(KitData, DamagedStoredValuesReadAsTheDefaultAndAreLoggedOnce) {
+    KitSetting::SetCanPlayMusic(true); // the last value set is the default
+    KitSetting::SetOrientation(KitOrientation::Portrait);
+    testsupport::CapturedLog log;
+    Prefs::SetString("GameSetting_play_music", "yes");
+    Prefs::SetInt("GameSetting_play_sound", 2);
+    Prefs::SetInt("GameSetting_orientation", 1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(KitSetting::CanPlayMusic());
+        EXPECT_FALSE(KitSetting::CanPlaySound()); // only a stored 1 is true
+        EXPECT_EQ(KitSetting::Orientation(), KitOrientation::Portrait);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3);
+    EXPECT_TRUE(log.Contains("\"GameSetting_play_music\" holds the text \"yes\", not an int"));
+    EXPECT_TRUE(log.Contains("\"GameSetting_play_sound\" holds the integer 2, neither 0 nor 1"));
+    EXPECT_TRUE(log.Contains("\"GameSetting_orientation\" holds the integer 1, not a string"));
 }

@@ -101,3 +101,52 @@ TEST_F(TimeUtilsTest, TheSystemClockFollowsARealZoneAcrossMidnightAndAClockChang
     old ? setenv("TZ", previous.c_str(), 1) : unsetenv("TZ");
     tzset();
 }
+
+namespace {
+
+// A fixed "now" read in the machine's zone (TZ), so a test can stand on a chosen date of a real
+// zone.
+class FixedNowInSystemZone final : public DeviceClock {
+public:
+    explicit FixedNowInSystemZone(std::int64_t now) : now(now) {}
+    std::int64_t NowUnix() const override { return now; }
+    std::int32_t UtcOffsetAt(std::int64_t t) const override { return zone.UtcOffsetAt(t); }
+
+private:
+    std::int64_t now;
+    engine::SystemClock zone;
+};
+
+} // namespace
+
+// On these dates the local clock jumps from 00:00 straight to 01:00, so the next day begins at
+// 01:00 local time: noon is 12 hours before it and 23:30 half an hour.
+TEST_F(TimeUtilsTest, TheNextDayBeginsAtTheFirstInstantOfTheNextDateWhenMidnightIsSkipped) {
+    struct Case {
+        const char* zone;
+        int year, month, day;
+        std::int32_t utcOffset; // before the jump
+    };
+    const Case cases[] = {{"America/Santiago", 2024, 9, 7, -4 * 3600},
+                          {"America/Havana", 2024, 3, 9, -5 * 3600},
+                          {"Atlantic/Azores", 2024, 3, 30, -1 * 3600},
+                          {"America/Sao_Paulo", 2018, 11, 3, -3 * 3600}};
+    const char* old = getenv("TZ");
+    std::string previous = old ? old : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        setenv("TZ", c.zone, 1);
+        tzset();
+        std::int64_t noon = LocalAt(c.utcOffset, c.year, c.month, c.day, 12, 0, 0);
+        DeviceClock::Install(std::make_unique<FixedNowInSystemZone>(noon));
+        EXPECT_EQ(TimeUtils::GetSecondsUntilNextDay(), 12 * 3600);
+        std::int64_t late = LocalAt(c.utcOffset, c.year, c.month, c.day, 23, 30, 0);
+        DeviceClock::Install(std::make_unique<FixedNowInSystemZone>(late));
+        std::int32_t left = TimeUtils::GetSecondsUntilNextDay();
+        EXPECT_EQ(left, 1800);
+        EXPECT_FALSE(TimeUtils::IsNewDay(late + left - 1));
+        EXPECT_TRUE(TimeUtils::IsNewDay(late + left));
+    }
+    old ? setenv("TZ", previous.c_str(), 1) : unsetenv("TZ");
+    tzset();
+}

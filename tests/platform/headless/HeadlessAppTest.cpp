@@ -7,9 +7,12 @@
 #include "engine/device/AppEvents.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
+#include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/RenderListSignature.h"
+#include "tests/support/CapturedLog.h"
 
 #include <SDL_image.h>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -82,11 +85,46 @@ TEST(HeadlessAppTest, RunSavesTheLastFrameAndQuits) {
     SDL_FreeSurface(saved);
     std::filesystem::remove(png);
 
-    // A path that cannot be written fails the run.
-    Engine second;
-    options.screenshotPath = "/proc/no/such/dir/x.png";
-    HeadlessApp failing(options);
-    EXPECT_EQ(failing.Run(second, [](RenderList& l) { DrawMarker(l, {1, 1}, 32); }), 1);
+    // A path that cannot be written fails the run with the reason logged: a folder nobody can
+    // make, and a device where every write fails as on a full disk.
+    for (const char* path : {"/proc/no/such/dir/x.png", "/dev/full"}) {
+        SCOPED_TRACE(path);
+        Engine second;
+        options.screenshotPath = path;
+        HeadlessApp failing(options);
+        testsupport::CapturedLog log;
+        EXPECT_EQ(failing.Run(second, [](RenderList& l) { DrawMarker(l, {1, 1}, 32); }), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("cannot write ") + path));
+    }
+}
+
+TEST(HeadlessAppTest, SighupQuitsTheRunLikeSigterm) {
+    QuitSignals::Install();
+    for (int signal : {SIGHUP, SIGTERM}) {
+        Engine engine;
+        HeadlessOptions options{16, 16};
+        options.frames = 100000;
+        HeadlessApp app(options);
+        int quits = 0;
+        auto c = AppEvents::Current().onQuit.Subscribe([&] { ++quits; });
+        int frames = 0;
+        struct Raiser : Component {
+            int* frames;
+            int signal;
+            void Update() override {
+                if (++*frames == 3) {
+                    raise(signal);
+                }
+            }
+        };
+        auto& raiser = GameObject::Create("raiser").AddComponent<Raiser>();
+        raiser.frames = &frames;
+        raiser.signal = signal;
+        EXPECT_EQ(app.Run(engine, [](RenderList&) {}), 0);
+        EXPECT_EQ(quits, 1) << "the game saves on quit";
+        EXPECT_LT(Time::frameCount(), 10);
+        QuitSignals::Clear();
+    }
 }
 
 TEST(RenderListSignatureTest, ChangesWithWhatIsShownOnly) {
