@@ -8,6 +8,7 @@
 #include "game/lobby/claim/IconClaim.h"
 #include "game/lobby/claim/IconNotify.h"
 #include "game/popups/ConsentPopup.h"
+#include "game/popups/CoverPicture.h"
 #include "game/popups/DeleteConfirmPopup.h"
 #include "game/popups/RatePopup.h"
 #include "game/popups/SettingPopup.h"
@@ -28,6 +29,7 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<IconClaim>("IconClaim");
     ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
     ComponentRegistry::Register<LobbyScene>("LobbyScene");
+    ComponentRegistry::Register<CoverPicture>("CoverPicture");
 }
 
 } // namespace game
