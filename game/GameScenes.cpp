@@ -57,7 +57,10 @@ void GameScenes::Register(engine::Engine& engine) {
 
 void GameScenes::Start(engine::Engine& engine, const GameStartOptions& options) {
     Register(engine);
-    bool adverts = Adverts::Install(options.adverts);
+    // The loading screen asks for the app-open advert itself.
+    AdvertsOptions advertOptions = options.adverts;
+    advertOptions.appOpenAtStart = false;
+    bool adverts = Adverts::Install(advertOptions);
     sdk::SdkSettings settings = sdk::SdkSettings::Load();
     settings.dataDir = options.dataDir;
     auto managers = sdk::SdkStartup::Start(settings, [](auto answered) {
