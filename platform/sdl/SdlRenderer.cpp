@@ -96,6 +96,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path defaultFo
         if (limit > 0) {
             tileSize = std::min(MAX_TILE, limit);
         }
+        snapPieces = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     RendererRegistry::Instance().Add(this);
@@ -318,25 +319,40 @@ bool IsAxisAlignedQuad(const RenderList& list, const std::uint32_t* idx) {
            v[0].color == v[3].color;
 }
 
-// The part of an axis-aligned quad over the uv rectangle [u0, u1] x [v0, v1].
-bool RectPiece(const RenderVertex* v, float u0, float u1, float v0, float v1, Polygon& out) {
+// The part of an axis-aligned quad over the uv rectangle [u0, u1] x [v0, v1]. With `snap` the
+// piece's edges go to whole pixels, its uv following (and kept inside the tile): SDL's software
+// renderer draws such a rectangle as a copy whose start and size it truncates apart, which left
+// a row or column of no piece where two tiles met at a fraction of a pixel.
+bool RectPiece(const RenderVertex* v, float u0, float u1, float v0, float v1, bool snap,
+               Polygon& out) {
     float qa = v[0].uv.x, qb = v[1].uv.x, ra = v[0].uv.y, rb = v[3].uv.y;
     float cu0 = std::max(std::min(qa, qb), u0), cu1 = std::min(std::max(qa, qb), u1);
     float cv0 = std::max(std::min(ra, rb), v0), cv1 = std::min(std::max(ra, rb), v1);
     if (cu0 >= cu1 || cv0 >= cv1 || qa == qb || ra == rb) {
         return false;
     }
-    auto x = [&](float u) {
-        return v[0].position.x + (u - qa) / (qb - qa) * (v[1].position.x - v[0].position.x);
-    };
-    auto y = [&](float t) {
-        return v[0].position.y + (t - ra) / (rb - ra) * (v[3].position.y - v[0].position.y);
-    };
+    float xa = v[0].position.x, xb = v[1].position.x, ya = v[0].position.y, yb = v[3].position.y;
+    auto x = [&](float u) { return xa + (u - qa) / (qb - qa) * (xb - xa); };
+    auto y = [&](float t) { return ya + (t - ra) / (rb - ra) * (yb - ya); };
+    float px0 = x(cu0), px1 = x(cu1), py0 = y(cv0), py1 = y(cv1);
+    if (snap) {
+        px0 = std::round(px0), px1 = std::round(px1), py0 = std::round(py0), py1 = std::round(py1);
+        if (px0 == px1 || py0 == py1) {
+            return false; // covers no pixel centre
+        }
+        auto u = [&](float sx) {
+            return std::clamp(qa + (sx - xa) / (xb - xa) * (qb - qa), u0, u1);
+        };
+        auto t = [&](float sy) {
+            return std::clamp(ra + (sy - ya) / (yb - ya) * (rb - ra), v0, v1);
+        };
+        cu0 = u(px0), cu1 = u(px1), cv0 = t(py0), cv1 = t(py1);
+    }
     const Color& c = v[0].color;
-    out = {{x(cu0), y(cv0), cu0, cv0, c.r, c.g, c.b, c.a},
-           {x(cu1), y(cv0), cu1, cv0, c.r, c.g, c.b, c.a},
-           {x(cu1), y(cv1), cu1, cv1, c.r, c.g, c.b, c.a},
-           {x(cu0), y(cv1), cu0, cv1, c.r, c.g, c.b, c.a}};
+    out = {{px0, py0, cu0, cv0, c.r, c.g, c.b, c.a},
+           {px1, py0, cu1, cv0, c.r, c.g, c.b, c.a},
+           {px1, py1, cu1, cv1, c.r, c.g, c.b, c.a},
+           {px0, py1, cu0, cv1, c.r, c.g, c.b, c.a}};
     return true;
 }
 
@@ -385,7 +401,7 @@ void SdlRenderer::DrawTiled(const RenderList& list, const RenderCommand& cmd,
                 continue;
             }
             if (rect) {
-                if (RectPiece(&list.vertices[idx[0]], u0, u1, v0, v1, poly)) {
+                if (RectPiece(&list.vertices[idx[0]], u0, u1, v0, v1, snapPieces, poly)) {
                     AppendPiece(static_cast<int>(t), tiles,
                                 TileVertices(poly, tile.x, tile.y, tile.w, tile.h, W, H, piece));
                 }

@@ -78,6 +78,9 @@ private:
 
     SDL_Renderer* renderer;
     int tileSize = MAX_TILE;
+    // Tile pieces on whole pixels (see RectPiece): the software renderer needs it, a GPU's
+    // triangles meet without gaps and keep their sub-pixel place.
+    bool snapPieces = false;
     SdlTextCache texts;
     std::unordered_map<std::uint64_t, DeviceTexture> textures;
     std::mutex releasedMutex;

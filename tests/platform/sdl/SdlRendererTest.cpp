@@ -248,3 +248,47 @@ TEST(OffscreenTargetTest, FollowsTheListSizeAndRejectsEmptySizes) {
     EXPECT_EQ(made.Value()->Pixels().size(), 20u * 30u * 4u);
     ExpectNear(made.Value()->PixelAt(19, 29), {0, 0, 255});
 }
+
+// A smooth grey ramp across the tile boundary, drawn at map-like scales with the boundary at
+// fractional screen positions: no column (or row, for the boundary across) may come out darker
+// than the one before it, which a sample read outside its tile or a gap between two tiles'
+// pieces would do.
+TEST_F(SdlRendererTest, NoSeamWhereTilesMeet) {
+    int tile = target->Renderer().TileSize();
+    struct Case {
+        float scale, shift;
+    };
+    const Case cases[] = {
+        {0.18f, 0.97f}, {0.18f, 0.0f}, {0.31f, 0.37f}, {0.5f, 0.5f}, {0.52f, 0.75f}};
+    for (bool across : {true, false}) {
+        int w = across ? tile + 512 : 8, h = across ? 8 : tile + 512;
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                int along = across ? x : y;
+                auto level = static_cast<std::uint8_t>(along * 255 / (tile + 512));
+                std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+                p[0] = p[1] = p[2] = level, p[3] = 255;
+            }
+        }
+        auto ramp = Texture::FromPixels("ramp", w, h, std::move(px));
+        // A long screen so the quad can start at a fraction of a pixel and still reach the
+        // boundary: a backend that rounds each piece's start and size apart loses a row there.
+        list.width = across ? 1400 : 16;
+        list.height = across ? 16 : 1400;
+        for (const Case& c : cases) {
+            float end = c.shift + (tile + 512) * c.scale;
+            Rect r = across ? Rect{c.shift, -8, end - c.shift, 32}
+                            : Rect{-8, c.shift, 32, end - c.shift};
+            list.Clear();
+            AddRect(list, ramp, r, Color::White());
+            target->Render(list);
+            for (int i = 2; i < static_cast<int>(end) - 1; ++i) {
+                Color32 prev = across ? At(i - 1, 8) : At(8, i - 1);
+                Color32 here = across ? At(i, 8) : At(8, i);
+                EXPECT_GE(here.r, prev.r) << (across ? "column " : "row ") << i << " at scale "
+                                          << c.scale << ", shift " << c.shift;
+            }
+        }
+    }
+}
