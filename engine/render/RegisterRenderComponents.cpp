@@ -22,7 +22,7 @@ Vec2 ReadVec2(const json& v, Vec2 fallback) {
 
 std::shared_ptr<Texture> LoadTexture(const std::string& path) {
     // A cached texture whose pixels were freed (a removed level's map) is decoded again.
-    if (auto cached = Resources::Cached<Texture>(path); cached && !cached->HasPixels()) {
+    if (auto cached = Resources::Cached<Texture>(path); cached && cached->IsUnloaded()) {
         Resources::Unload(path);
     }
     auto texture = Resources::Load<Texture>(path);

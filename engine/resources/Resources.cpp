@@ -71,7 +71,7 @@ void RegisterBuiltins(Registry& reg) {
                          true});
     add(typeid(Texture), {".png",
                           [](const LoadRequest& r) -> Resources::Erased {
-                              auto t = Texture::LoadFile(r.file);
+                              auto t = Texture::StreamFile(r.file);
                               if (!t) {
                                   return Resources::Erased::Fail(t.Error());
                               }

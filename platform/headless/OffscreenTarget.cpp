@@ -39,6 +39,7 @@ bool OffscreenTarget::Allocate(int width, int height, std::string& error) {
     w = width;
     h = height;
     renderer = std::make_unique<SdlRenderer>(sdlRenderer, font);
+    renderer->SetWaitForPictures(true);
     return true;
 }
 

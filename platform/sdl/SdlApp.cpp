@@ -110,7 +110,7 @@ bool SdlApp::DrawFrame(const FrameBuilder& build, bool force, const std::filesys
     }
     std::uint64_t signature = RenderListSignature(list);
     bool saved = true;
-    if (force || !shownAny || signature != shownSignature) {
+    if (force || !shownAny || signature != shownSignature || renderer->HasPendingUploads()) {
         renderer->Draw(list);
         if (!shot.empty()) {
             saved = SaveShot(shot);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace engine {
 
@@ -14,8 +16,8 @@ std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255));
 }
 
-std::vector<std::uint8_t> GreyCopy(const std::vector<std::uint8_t>& rgba) {
-    std::vector<std::uint8_t> grey(rgba.size());
+PixelBuffer GreyCopy(const PixelBuffer& rgba) {
+    PixelBuffer grey(rgba.size());
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
         // Rec. 601 luma, the usual "desaturate" weights.
         auto y = static_cast<std::uint8_t>(
@@ -174,12 +176,11 @@ std::vector<SdlRenderer::Tile> SdlRenderer::Upload(const Texture& texture,
     return tiles;
 }
 
-std::vector<SdlRenderer::Tile>* SdlRenderer::Tiles(const Texture& texture,
-                                                   RenderMaterial material) {
+std::vector<SdlRenderer::Tile>* SdlRenderer::Tiles(Texture& texture, RenderMaterial material) {
     auto it = textures.find(texture.Id());
-    bool usable =
-        texture.HasPixels() && texture.width() > 0 && texture.height() > 0 &&
-        texture.Pixels().size() >= static_cast<std::size_t>(texture.width()) * texture.height() * 4;
+    bool usable = texture.width() > 0 && texture.height() > 0 &&
+                  (texture.IsStreamed() ? !texture.IsUnloaded()
+                                        : texture.Pixels().size() >= texture.DecodedBytes());
     if (!usable) {
         if (it != textures.end()) {
             FreeTiles(it->second.tiles);
@@ -192,12 +193,19 @@ std::vector<SdlRenderer::Tile>* SdlRenderer::Tiles(const Texture& texture,
         it = textures.emplace(texture.Id(), DeviceTexture{}).first;
     }
     DeviceTexture& device = it->second;
-    if (device.revision != texture.Revision() || device.tiles.empty()) {
+    if (device.revision != texture.Revision() || device.streamed != texture.IsStreamed()) {
         FreeTiles(device.tiles);
         FreeTiles(device.greyTiles);
+        device = DeviceTexture{};
         device.revision = texture.Revision();
         device.width = texture.width();
         device.height = texture.height();
+        device.streamed = texture.IsStreamed();
+    }
+    if (device.streamed) {
+        return StreamedTiles(texture, material, device);
+    }
+    if (device.tiles.empty()) {
         device.tiles = Upload(texture, texture.Pixels().data());
         const auto& px = texture.Pixels();
         device.opaque = true;
@@ -212,6 +220,92 @@ std::vector<SdlRenderer::Tile>* SdlRenderer::Tiles(const Texture& texture,
         return device.greyTiles.empty() ? nullptr : &device.greyTiles;
     }
     return device.tiles.empty() ? nullptr : &device.tiles;
+}
+
+std::vector<SdlRenderer::Tile> SdlRenderer::CreateTiles(const Texture& texture) {
+    std::vector<Tile> tiles;
+    for (int y = 0; y < texture.height(); y += tileSize) {
+        for (int x = 0; x < texture.width(); x += tileSize) {
+            Tile t{nullptr, x, y, std::min(tileSize, texture.width() - x),
+                   std::min(tileSize, texture.height() - y)};
+            t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_STATIC, t.w, t.h);
+            if (!t.texture) {
+                Log::Error("render: cannot create a texture for '" + texture.name() +
+                           "': " + SDL_GetError());
+                FreeTiles(tiles);
+                return tiles;
+            }
+            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+            tiles.push_back(t);
+        }
+    }
+    return tiles;
+}
+
+// Fills the tiles whose rows have arrived, within this frame's upload budget. Tiles not filled
+// yet draw nothing, so the scene's background shows there until they come.
+std::vector<SdlRenderer::Tile>*
+SdlRenderer::StreamedTiles(Texture& texture, RenderMaterial material, DeviceTexture& device) {
+    bool grey = material == RenderMaterial::Grey;
+    (grey ? device.wantsGrey : device.wantsFull) = true;
+    std::vector<Tile>& tiles = grey ? device.greyTiles : device.tiles;
+    std::vector<bool>& filled = grey ? device.greyFilled : device.filled;
+    if (tiles.empty()) {
+        tiles = CreateTiles(texture);
+        filled.assign(tiles.size(), false);
+        if (tiles.empty()) {
+            return nullptr;
+        }
+    }
+    bool missing = std::find(filled.begin(), filled.end(), false) != filled.end();
+    if (missing && texture.PixelsReleased()) {
+        texture.Redecode(); // this look was not on the device when the CPU copy went
+        return nullptr;     // the new revision starts over next frame
+    }
+    if (grey) {
+        texture.WantGrey();
+    }
+    if (waitForPictures) {
+        while (texture.ReadyRows() < texture.height() ||
+               (grey && texture.GreyReadyRows() < texture.height())) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        uploadsLeft = static_cast<int>(tiles.size());
+    }
+    int rows = texture.ReadyRows();
+    int ready = grey ? texture.GreyReadyRows() : rows;
+    const PixelBuffer& src = grey ? texture.GreyPixels() : texture.Pixels();
+    auto pitch = static_cast<std::size_t>(texture.width()) * 4;
+    for (std::size_t t = 0; t < tiles.size() && uploadsLeft > 0; ++t) {
+        const Tile& tile = tiles[t];
+        if (!filled[t] && tile.y + tile.h <= ready && !src.empty()) {
+            SDL_UpdateTexture(tile.texture, nullptr,
+                              src.data() + tile.y * pitch + static_cast<std::size_t>(tile.x) * 4,
+                              static_cast<int>(pitch));
+            filled[t] = true;
+            --uploadsLeft;
+        }
+    }
+    device.opaque = rows == texture.height() && !texture.HasTranslucency();
+    pendingUploads =
+        pendingUploads || std::find(filled.begin(), filled.end(), false) != filled.end();
+    ReleaseWhenHeld(texture, device);
+    return &tiles;
+}
+
+// The CPU copy goes once every look drawn so far is on the device: nothing else reads the
+// pixels of a streamed picture (taps hit colliders).
+void SdlRenderer::ReleaseWhenHeld(Texture& texture, const DeviceTexture& device) {
+    auto complete = [](const std::vector<bool>& f) {
+        return !f.empty() && std::find(f.begin(), f.end(), false) == f.end();
+    };
+    if ((!device.wantsFull || complete(device.filled)) &&
+        (!device.wantsGrey || complete(device.greyFilled)) &&
+        texture.ReadyRows() == texture.height()) {
+        texture.ReleasePixels();
+    }
 }
 
 void SdlRenderer::SetBlend(std::vector<Tile>& tiles, bool blend) {
@@ -236,6 +330,8 @@ void SdlRenderer::SetClip(const ClipRect& clip) {
 void SdlRenderer::Draw(const RenderList& list) {
     FreeReleased();
     drawCalls = 0;
+    uploadsLeft = TILE_UPLOADS_PER_FRAME;
+    pendingUploads = false;
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, ToByte(list.clearColor.r), ToByte(list.clearColor.g),
                            ToByte(list.clearColor.b), ToByte(list.clearColor.a));
@@ -279,15 +375,20 @@ void SdlRenderer::DrawGeometry(const RenderList& list, const RenderCommand& cmd)
         }
         // An opaque picture drawn at full alpha needs no blending, which saves a software
         // rasteriser (llvmpipe, SDL's own) reading back every pixel of the big map.
-        bool blend = !textures.at(cmd.texture->Id()).opaque;
+        const DeviceTexture& device = textures.at(cmd.texture->Id());
+        bool blend = !device.opaque;
         std::size_t end = std::min<std::size_t>(list.vertices.size(),
                                                 std::size_t{cmd.firstVertex} + cmd.vertexCount);
         for (std::size_t i = cmd.firstVertex; i < end && !blend; ++i) {
             blend = list.vertices[i].color.a < 1;
         }
         SetBlend(*tiles, blend);
-        if (tiles->size() > 1) {
-            DrawTiled(list, cmd, textures.at(cmd.texture->Id()), *tiles);
+        const std::vector<bool>* filled = nullptr;
+        if (device.streamed) {
+            filled = cmd.material == RenderMaterial::Grey ? &device.greyFilled : &device.filled;
+        }
+        if (tiles->size() > 1 || filled) {
+            DrawTiled(list, cmd, device, *tiles, filled);
             return;
         }
         single = tiles->front().texture;
@@ -378,7 +479,8 @@ const std::vector<SDL_Vertex>& TileVertices(const Polygon& poly, int tx, int ty,
 // made of), whose pieces cannot overlap, so a quad costs one draw per tile it touches and the
 // order between quads is kept.
 void SdlRenderer::DrawTiled(const RenderList& list, const RenderCommand& cmd,
-                            const DeviceTexture& device, const std::vector<Tile>& tiles) {
+                            const DeviceTexture& device, const std::vector<Tile>& tiles,
+                            const std::vector<bool>* filled) {
     auto W = static_cast<float>(device.width), H = static_cast<float>(device.height);
     std::uint32_t group = cmd.indexCount % 6 == 0 ? 6 : 3;
     Polygon poly, scratch;
@@ -395,6 +497,9 @@ void SdlRenderer::DrawTiled(const RenderList& list, const RenderCommand& cmd,
         }
         for (std::size_t t = 0; t < tiles.size(); ++t) {
             const Tile& tile = tiles[t];
+            if (filled && !(*filled)[t]) {
+                continue;
+            }
             float u0 = tile.x / W, u1 = (tile.x + tile.w) / W;
             float v0 = tile.y / H, v1 = (tile.y + tile.h) / H;
             if (umax < u0 || umin > u1 || vmax < v0 || vmin > v1) {

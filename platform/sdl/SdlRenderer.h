@@ -16,7 +16,9 @@ namespace engine {
 // Draws a render list on an SDL renderer (the window's accelerated one, or a software renderer
 // on a surface for headless frames). Each picture is uploaded once, as tiles of at most
 // MAX_TILE x MAX_TILE, and again only when its pixels change; the grey material uses a grey
-// copy made once. A picture's device copy is freed when the picture is unloaded or destroyed.
+// copy made once. A streamed picture's tiles are filled as its rows arrive, a few per frame,
+// its grey look comes from its worker, and its CPU pixels are released once every look drawn
+// is on the device. A picture's device copy is freed when the picture is unloaded or destroyed.
 class SdlRenderer final {
 public:
     static constexpr int MAX_TILE = 2048;
@@ -38,6 +40,13 @@ public:
     void DeviceReset();
 
     int TileSize() const { return tileSize; }
+    // Tiles of streamed pictures uploaded per frame at most, so no frame holds long.
+    static constexpr int TILE_UPLOADS_PER_FRAME = 2;
+    // Headless frames are stepped, not timed: there a frame waits for the streamed pictures it
+    // draws and fills all their tiles, so what it shows does not depend on the decoder's speed.
+    void SetWaitForPictures(bool wait) { waitForPictures = wait; }
+    // Whether a streamed picture drawn last frame still has tiles to fill: draw again.
+    bool HasPendingUploads() const { return pendingUploads; }
     // Device copies held (one per picture, whatever its tile count).
     int DeviceTextureCount() const { return static_cast<int>(textures.size()); }
     int DrawCallsLastFrame() const { return drawCalls; }
@@ -56,6 +65,10 @@ private:
         bool opaque = false; // every pixel has full alpha
         std::vector<Tile> tiles;
         std::vector<Tile> greyTiles; // made on the first grey draw
+        // A streamed picture's tiles exist before their pixels do: which ones are filled.
+        bool streamed = false;
+        bool wantsFull = false, wantsGrey = false;
+        std::vector<bool> filled, greyFilled;
     };
     struct Batch {
         int tile = -1;
@@ -63,7 +76,11 @@ private:
         std::vector<int> indices;
     };
 
-    std::vector<Tile>* Tiles(const Texture& texture, RenderMaterial material);
+    std::vector<Tile>* Tiles(Texture& texture, RenderMaterial material);
+    std::vector<Tile>* StreamedTiles(Texture& texture, RenderMaterial material,
+                                     DeviceTexture& device);
+    std::vector<Tile> CreateTiles(const Texture& texture);
+    void ReleaseWhenHeld(Texture& texture, const DeviceTexture& device);
     std::vector<Tile> Upload(const Texture& texture, const std::uint8_t* pixels);
     void FreeReleased();
     static void FreeTiles(std::vector<Tile>& tiles);
@@ -71,7 +88,7 @@ private:
     static void SetBlend(std::vector<Tile>& tiles, bool blend);
     void DrawGeometry(const RenderList& list, const RenderCommand& cmd);
     void DrawTiled(const RenderList& list, const RenderCommand& cmd, const DeviceTexture& device,
-                   const std::vector<Tile>& tiles);
+                   const std::vector<Tile>& tiles, const std::vector<bool>* filled);
     void AppendPiece(int tile, const std::vector<Tile>& tiles,
                      const std::vector<SDL_Vertex>& piece);
     void FlushBatch(const std::vector<Tile>& tiles);
@@ -88,6 +105,9 @@ private:
     std::vector<SDL_Vertex> frameVertices;
     Batch batch;
     int drawCalls = 0;
+    int uploadsLeft = TILE_UPLOADS_PER_FRAME;
+    bool pendingUploads = false;
+    bool waitForPictures = false;
 };
 
 } // namespace engine

@@ -3,8 +3,14 @@
 #include "platform/headless/OffscreenTarget.h"
 #include "platform/sdl/SdlTextCache.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/TempContent.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 using namespace engine;
 
@@ -291,4 +297,91 @@ TEST_F(SdlRendererTest, NoSeamWhereTilesMeet) {
             }
         }
     }
+}
+
+namespace {
+
+std::shared_ptr<Texture> StreamedStripes(const testsupport::TempContent& dir, int w, int h) {
+    // Red above the first tile boundary, green below it.
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = y < Texture::STREAM_TILE ? 255 : 0, p[1] = y < Texture::STREAM_TILE ? 0 : 255;
+            p[2] = 0, p[3] = 255;
+        }
+    }
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    std::filesystem::path file = dir.Dir() / "stripes.png";
+    EXPECT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+    SDL_FreeSurface(s);
+    auto t = Texture::StreamFile(file);
+    EXPECT_TRUE(t && (*t)->IsStreamed());
+    return t ? *t : nullptr;
+}
+
+void WaitDecoded(Texture& t) {
+    for (int i = 0; i < 20000 && t.ReadyRows() < t.height(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+} // namespace
+
+// In a window a streamed picture's tiles are filled a few per frame, the others drawing
+// nothing meanwhile; once every look drawn is on the device the CPU pixels go, and a device
+// that loses its copy gets the picture streamed again.
+TEST_F(SdlRendererTest, StreamedPictureFillsTilesAFewPerFrameThenDropsItsPixels) {
+    testsupport::TempContent dir;
+    target->Renderer().SetWaitForPictures(false);
+    auto tall = StreamedStripes(dir, 8, 3 * Texture::STREAM_TILE - 100); // three tiles down
+    ASSERT_TRUE(tall);
+    WaitDecoded(*tall);
+    AddRect(list, tall, {0, 0, 64, 64}, Color::White());
+    target->Render(list);
+    EXPECT_EQ(SdlRenderer::TILE_UPLOADS_PER_FRAME, 2);
+    ExpectNear(At(30, 5), {255, 0, 0});
+    ExpectNear(At(30, 30), {0, 255, 0});
+    ExpectNear(At(30, 60), {0, 0, 0}); // the third tile is not filled yet
+    EXPECT_TRUE(target->Renderer().HasPendingUploads());
+    EXPECT_FALSE(tall->PixelsReleased());
+
+    target->Render(list);
+    ExpectNear(At(30, 60), {0, 255, 0});
+    EXPECT_FALSE(target->Renderer().HasPendingUploads());
+    EXPECT_TRUE(tall->PixelsReleased());
+    EXPECT_FALSE(tall->HasPixels());
+    target->Render(list);
+    ExpectNear(At(30, 5), {255, 0, 0}); // drawn from the device copy alone
+
+    target->Renderer().DeviceReset();
+    target->Render(list); // asks for the pixels again
+    EXPECT_FALSE(tall->PixelsReleased());
+    WaitDecoded(*tall);
+    for (int frame = 0; frame < 3; ++frame) {
+        target->Render(list);
+    }
+    ExpectNear(At(30, 5), {255, 0, 0});
+    ExpectNear(At(30, 60), {0, 255, 0});
+    EXPECT_TRUE(tall->PixelsReleased());
+
+    // Unloaded mid-stream (a level left while decoding): nothing drawn, nothing kept.
+    tall->Redecode();
+    tall->Unload();
+    target->Render(list);
+    EXPECT_EQ(target->Renderer().DeviceTextureCount(), 0);
+    ExpectNear(At(30, 5), {0, 0, 0});
+}
+
+// The grey look of a streamed picture comes from its worker; headless frames wait for it.
+TEST_F(SdlRendererTest, StreamedPictureInGreyWaitsHeadless) {
+    testsupport::TempContent dir;
+    auto tall = StreamedStripes(dir, 8, Texture::STREAM_TILE + 100);
+    ASSERT_TRUE(tall);
+    AddRect(list, tall, {0, 0, 64, 64}, Color::White(), RenderMaterial::Grey);
+    target->Render(list); // no wait by the test: the frame itself waits
+    ExpectNear(At(30, 5), {76, 76, 76});
+    ExpectNear(At(30, 62), {150, 150, 150});
+    EXPECT_TRUE(tall->PixelsReleased());
 }
