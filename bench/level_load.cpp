@@ -19,6 +19,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -94,6 +95,13 @@ game::Level& LoadLevel(const Json& description) {
     engine::Resources::ClearCache();
     auto prefab = engine::Prefab::FromJson(LEVEL, description);
     engine::GameObject& root = (*prefab)->Instantiate();
+    // The map streams from a worker: the load is done when its last row is in.
+    for (const engine::Texture* t : TexturesOf(root)) {
+        auto* streamed = const_cast<engine::Texture*>(t);
+        while (streamed->ReadyRows() < streamed->height()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
     StageTiles(TexturesOf(root));
     return *root.GetComponent<game::Level>();
 }

@@ -230,8 +230,7 @@ void Texture::ReleasePixels() {
     if (!IsStreamed() || !stream || !stream->finished) {
         return;
     }
-    stream->cancelled = true; // a late grey pass in the pool has nothing left to do
-    stream.reset();
+    DropStream();
     released = true;
 }
 
@@ -241,10 +240,16 @@ void Texture::Redecode() {
     }
 }
 
+void Texture::DropStream() {
+    stream->cancelled = true; // a late grey pass in the pool has nothing left to do
+    // Unmapping a map's worth of pages takes milliseconds: a worker does it, not this frame.
+    DecodePool::Instance().Submit([s = std::move(stream)]() mutable { s.reset(); });
+    stream.reset();
+}
+
 void Texture::Unload() {
     if (stream) {
-        stream->cancelled = true;
-        stream.reset();
+        DropStream();
     }
     pixels = PixelBuffer();
     unloaded = true;

@@ -79,6 +79,7 @@ private:
     struct Stream;
     Texture(std::string name, int width, int height, PixelBuffer rgba);
     void StartStream();
+    void DropStream();
 
     std::string textureName;
     int w = 0;

@@ -222,26 +222,33 @@ std::vector<SdlRenderer::Tile>* SdlRenderer::Tiles(Texture& texture, RenderMater
     return device.tiles.empty() ? nullptr : &device.tiles;
 }
 
+// The tiles' places only: each device texture is made when its tile is filled, which spreads
+// the cost of making them (a software renderer clears each one) over the frames.
 std::vector<SdlRenderer::Tile> SdlRenderer::CreateTiles(const Texture& texture) {
     std::vector<Tile> tiles;
     for (int y = 0; y < texture.height(); y += tileSize) {
         for (int x = 0; x < texture.width(); x += tileSize) {
-            Tile t{nullptr, x, y, std::min(tileSize, texture.width() - x),
-                   std::min(tileSize, texture.height() - y)};
-            t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_STATIC, t.w, t.h);
-            if (!t.texture) {
-                Log::Error("render: cannot create a texture for '" + texture.name() +
-                           "': " + SDL_GetError());
-                FreeTiles(tiles);
-                return tiles;
-            }
-            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-            tiles.push_back(t);
+            tiles.push_back({nullptr, x, y, std::min(tileSize, texture.width() - x),
+                             std::min(tileSize, texture.height() - y)});
         }
     }
     return tiles;
+}
+
+void SdlRenderer::FillTile(Tile& tile, const Texture& texture, const PixelBuffer& src) {
+    tile.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                     tile.w, tile.h);
+    if (!tile.texture) {
+        Log::Error("render: cannot create a texture for '" + texture.name() +
+                   "': " + SDL_GetError());
+        return;
+    }
+    auto pitch = static_cast<std::size_t>(texture.width()) * 4;
+    SDL_UpdateTexture(tile.texture, nullptr,
+                      src.data() + tile.y * pitch + static_cast<std::size_t>(tile.x) * 4,
+                      static_cast<int>(pitch));
+    SDL_SetTextureBlendMode(tile.texture, tile.blend);
+    SDL_SetTextureScaleMode(tile.texture, SDL_ScaleModeLinear);
 }
 
 // Fills the tiles whose rows have arrived, within this frame's upload budget. Tiles not filled
@@ -277,13 +284,10 @@ SdlRenderer::StreamedTiles(Texture& texture, RenderMaterial material, DeviceText
     int rows = texture.ReadyRows();
     int ready = grey ? texture.GreyReadyRows() : rows;
     const PixelBuffer& src = grey ? texture.GreyPixels() : texture.Pixels();
-    auto pitch = static_cast<std::size_t>(texture.width()) * 4;
     for (std::size_t t = 0; t < tiles.size() && uploadsLeft > 0; ++t) {
-        const Tile& tile = tiles[t];
+        Tile& tile = tiles[t];
         if (!filled[t] && tile.y + tile.h <= ready && !src.empty()) {
-            SDL_UpdateTexture(tile.texture, nullptr,
-                              src.data() + tile.y * pitch + static_cast<std::size_t>(tile.x) * 4,
-                              static_cast<int>(pitch));
+            FillTile(tile, texture, src); // logged when it fails; the tile then draws nothing
             filled[t] = true;
             --uploadsLeft;
         }
@@ -311,7 +315,7 @@ void SdlRenderer::ReleaseWhenHeld(Texture& texture, const DeviceTexture& device)
 void SdlRenderer::SetBlend(std::vector<Tile>& tiles, bool blend) {
     SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
     for (Tile& t : tiles) {
-        if (t.blend != mode) {
+        if (t.texture && t.blend != mode) {
             SDL_SetTextureBlendMode(t.texture, mode);
             t.blend = mode;
         }
@@ -383,12 +387,8 @@ void SdlRenderer::DrawGeometry(const RenderList& list, const RenderCommand& cmd)
             blend = list.vertices[i].color.a < 1;
         }
         SetBlend(*tiles, blend);
-        const std::vector<bool>* filled = nullptr;
-        if (device.streamed) {
-            filled = cmd.material == RenderMaterial::Grey ? &device.greyFilled : &device.filled;
-        }
-        if (tiles->size() > 1 || filled) {
-            DrawTiled(list, cmd, device, *tiles, filled);
+        if (tiles->size() > 1 || device.streamed) {
+            DrawTiled(list, cmd, device, *tiles);
             return;
         }
         single = tiles->front().texture;
@@ -479,8 +479,7 @@ const std::vector<SDL_Vertex>& TileVertices(const Polygon& poly, int tx, int ty,
 // made of), whose pieces cannot overlap, so a quad costs one draw per tile it touches and the
 // order between quads is kept.
 void SdlRenderer::DrawTiled(const RenderList& list, const RenderCommand& cmd,
-                            const DeviceTexture& device, const std::vector<Tile>& tiles,
-                            const std::vector<bool>* filled) {
+                            const DeviceTexture& device, const std::vector<Tile>& tiles) {
     auto W = static_cast<float>(device.width), H = static_cast<float>(device.height);
     std::uint32_t group = cmd.indexCount % 6 == 0 ? 6 : 3;
     Polygon poly, scratch;
@@ -497,8 +496,8 @@ void SdlRenderer::DrawTiled(const RenderList& list, const RenderCommand& cmd,
         }
         for (std::size_t t = 0; t < tiles.size(); ++t) {
             const Tile& tile = tiles[t];
-            if (filled && !(*filled)[t]) {
-                continue;
+            if (!tile.texture) {
+                continue; // a streamed tile not filled yet
             }
             float u0 = tile.x / W, u1 = (tile.x + tile.w) / W;
             float v0 = tile.y / H, v1 = (tile.y + tile.h) / H;

@@ -41,7 +41,7 @@ public:
 
     int TileSize() const { return tileSize; }
     // Tiles of streamed pictures uploaded per frame at most, so no frame holds long.
-    static constexpr int TILE_UPLOADS_PER_FRAME = 2;
+    static constexpr int TILE_UPLOADS_PER_FRAME = 1;
     // Headless frames are stepped, not timed: there a frame waits for the streamed pictures it
     // draws and fills all their tiles, so what it shows does not depend on the decoder's speed.
     void SetWaitForPictures(bool wait) { waitForPictures = wait; }
@@ -80,6 +80,7 @@ private:
     std::vector<Tile>* StreamedTiles(Texture& texture, RenderMaterial material,
                                      DeviceTexture& device);
     std::vector<Tile> CreateTiles(const Texture& texture);
+    void FillTile(Tile& tile, const Texture& texture, const PixelBuffer& src);
     void ReleaseWhenHeld(Texture& texture, const DeviceTexture& device);
     std::vector<Tile> Upload(const Texture& texture, const std::uint8_t* pixels);
     void FreeReleased();
@@ -88,7 +89,7 @@ private:
     static void SetBlend(std::vector<Tile>& tiles, bool blend);
     void DrawGeometry(const RenderList& list, const RenderCommand& cmd);
     void DrawTiled(const RenderList& list, const RenderCommand& cmd, const DeviceTexture& device,
-                   const std::vector<Tile>& tiles, const std::vector<bool>* filled);
+                   const std::vector<Tile>& tiles);
     void AppendPiece(int tile, const std::vector<Tile>& tiles,
                      const std::vector<SDL_Vertex>& piece);
     void FlushBatch(const std::vector<Tile>& tiles);

@@ -340,16 +340,19 @@ TEST_F(SdlRendererTest, StreamedPictureFillsTilesAFewPerFrameThenDropsItsPixels)
     WaitDecoded(*tall);
     AddRect(list, tall, {0, 0, 64, 64}, Color::White());
     target->Render(list);
-    EXPECT_EQ(SdlRenderer::TILE_UPLOADS_PER_FRAME, 2);
     ExpectNear(At(30, 5), {255, 0, 0});
-    ExpectNear(At(30, 30), {0, 255, 0});
     ExpectNear(At(30, 60), {0, 0, 0}); // the third tile is not filled yet
     EXPECT_TRUE(target->Renderer().HasPendingUploads());
     EXPECT_FALSE(tall->PixelsReleased());
-
-    target->Render(list);
+    int frames = 1;
+    while (target->Renderer().HasPendingUploads() && frames < 10) {
+        target->Render(list);
+        ++frames;
+    }
+    EXPECT_EQ(frames,
+              (3 + SdlRenderer::TILE_UPLOADS_PER_FRAME - 1) / SdlRenderer::TILE_UPLOADS_PER_FRAME);
+    ExpectNear(At(30, 30), {0, 255, 0});
     ExpectNear(At(30, 60), {0, 255, 0});
-    EXPECT_FALSE(target->Renderer().HasPendingUploads());
     EXPECT_TRUE(tall->PixelsReleased());
     EXPECT_FALSE(tall->HasPixels());
     target->Render(list);
@@ -359,7 +362,7 @@ TEST_F(SdlRendererTest, StreamedPictureFillsTilesAFewPerFrameThenDropsItsPixels)
     target->Render(list); // asks for the pixels again
     EXPECT_FALSE(tall->PixelsReleased());
     WaitDecoded(*tall);
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < 4; ++frame) {
         target->Render(list);
     }
     ExpectNear(At(30, 5), {255, 0, 0});

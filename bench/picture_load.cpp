@@ -1,0 +1,164 @@
+// Loading the largest map picture: the old blocking path (SDL_image, a format conversion and a
+// copy into the texture) against libpng decoding straight into the texture's buffer, and the
+// streamed load as the game does it (header on the main thread, decode on a worker, tiles
+// filled a few per frame by the renderer). Counters: the main thread's worst frame and total
+// time during a streamed load, and the resident memory it adds beyond the decoded picture.
+#include "engine/render/RenderList.h"
+#include "engine/render/Texture.h"
+#include "platform/headless/OffscreenTarget.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+fs::path MapFile() {
+    const char* dir = std::getenv("CATSEEK_CONTENT");
+    const char* map = std::getenv("CATSEEK_MAP");
+    return (dir ? fs::path(dir) : fs::path(CATSEEK_CONTENT_DIR)) / "Maps" /
+           (std::string(map ? map : "Level_042") + ".png");
+}
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+long ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// The kernel's high-water mark of resident memory, reset so it covers one load only.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+long PeakBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long kb = 0;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            status >> kb;
+            break;
+        }
+    }
+    return kb * 1024;
+}
+
+// The load the game did before: SDL_image's surface, a conversion to RGBA, a copy out of it.
+void BM_ReferenceSdlImageDecode(benchmark::State& state) {
+    fs::path file = MapFile();
+    for (auto _ : state) {
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+        std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
+        for (int y = 0; y < rgba->h; ++y) {
+            std::memcpy(pixels.data() + row * y,
+                        static_cast<const std::uint8_t*>(rgba->pixels) +
+                            static_cast<std::size_t>(rgba->pitch) * y,
+                        row);
+        }
+        SDL_FreeSurface(rgba);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK(BM_ReferenceSdlImageDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LibpngDecodeIntoTexture(benchmark::State& state) {
+    fs::path file = MapFile();
+    for (auto _ : state) {
+        auto texture = engine::Texture::LoadFile(file);
+        benchmark::DoNotOptimize(texture.Value().get());
+    }
+}
+BENCHMARK(BM_LibpngDecodeIntoTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The streamed load drawn in a 540x960 frame at the game's pace: the main thread renders a
+// frame every 16.7 ms until every tile of the map (and its grey look, with `grey`) is filled.
+void StreamedLoad(benchmark::State& state, bool grey) {
+    fs::path file = MapFile();
+    auto made = engine::OffscreenTarget::Create(540, 960, "");
+    engine::OffscreenTarget& target = *made.Value();
+    target.Renderer().SetWaitForPictures(false); // as in a window
+    double worst = 0, mainThread = 0, firstMap = 0, growth = 0, decoded = 0, drawOnly = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        long before = ResidentBytes();
+        ResetPeak();
+        Clock::time_point start = Clock::now();
+        auto texture = engine::Texture::StreamFile(file).Value();
+        double busy = Ms(Clock::now() - start);
+        double frameWorst = busy;
+        engine::RenderList list;
+        list.width = 540, list.height = 960;
+        engine::Vec2 corners[4] = {{0, 0}, {540, 0}, {540, 960}, {0, 960}};
+        engine::Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        list.AddQuad(texture, corners, uvs, engine::Color::White(),
+                     grey ? engine::RenderMaterial::Grey : engine::RenderMaterial::Default,
+                     engine::ClipRect{});
+        firstMap = 0;
+        int runFrames = 0;
+        do {
+            Clock::time_point frame = Clock::now();
+            target.Render(list);
+            double took = Ms(Clock::now() - frame);
+            busy += took;
+            frameWorst = std::max(frameWorst, took);
+            ++runFrames;
+            if (firstMap == 0 && target.Renderer().HasPendingUploads() == false &&
+                texture->PixelsReleased()) {
+                firstMap = Ms(Clock::now() - start);
+            }
+            std::this_thread::sleep_until(frame + std::chrono::microseconds(16667));
+        } while (!texture->PixelsReleased());
+        growth = static_cast<double>(PeakBytes() - before);
+        // The reference: the same frame with the map already on the device.
+        Clock::time_point frame = Clock::now();
+        for (int i = 0; i < 10; ++i) {
+            target.Render(list);
+        }
+        drawOnly = Ms(Clock::now() - frame) / 10;
+        worst = std::max(worst, frameWorst);
+        frames = runFrames;
+        mainThread += busy / static_cast<double>(state.max_iterations);
+        decoded = static_cast<double>(texture->DecodedBytes());
+        state.SetIterationTime(firstMap / 1000);
+        list.Clear();
+        texture.reset();
+        target.Render(list); // frees the device copy
+    }
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["main_thread_ms"] = mainThread;
+    state.counters["resident_frame_ms"] = drawOnly;
+    state.counters["load_beyond_drawing_ms"] = mainThread - frames * drawOnly; // the last run's
+    // worst_frame_ms is the worst of every run, main_thread_ms their mean; the rest the last run's.
+    state.counters["frames"] = frames;
+    state.counters["peak_growth_per_picture"] = growth / decoded;
+}
+void BM_StreamedLoad(benchmark::State& state) {
+    StreamedLoad(state, false);
+}
+void BM_StreamedLoadGrey(benchmark::State& state) {
+    StreamedLoad(state, true);
+}
+BENCHMARK(BM_StreamedLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_StreamedLoadGrey)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();
