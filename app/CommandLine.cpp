@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "sdk/services/ads/AdNetworkSettings.h"
+
 #include <charconv>
 
 namespace game {
@@ -103,8 +105,25 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
                 return false;
             }
             out.wrongTaps = static_cast<int>(n);
+        } else if (arg == "--ads") {
+            if (!value(out.ads)) {
+                return false;
+            }
+            if (auto mode = sdk::AdNetworkSettings::ForMode(out.ads); !mode) {
+                error = "--ads: " + mode.Error();
+                return false;
+            }
         } else if (arg == "--test-scene") {
             out.testScene = true;
+        } else if (arg == "--export-save" || arg == "--import-save") {
+            std::string& file = arg == "--export-save" ? out.exportSave : out.importSave;
+            if (!value(file)) {
+                return false;
+            }
+            if (file.empty()) {
+                error = arg + " needs a file";
+                return false;
+            }
         } else if (arg == "--layout") {
             if (!value(out.layout)) {
                 return false;
@@ -144,6 +163,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
                 "--test-scene or --layout)";
         return false;
     }
+    if (!out.exportSave.empty() && !out.importSave.empty()) {
+        error = "--export-save and --import-save go one at a time";
+        return false;
+    }
     if (!out.screenshot.empty() && out.frames == 0) {
         out.frames = 1;
     }
@@ -168,6 +191,11 @@ std::string CommandLine::HelpText() {
            "                     could not be found\n"
            "  --wrong-taps N     with --bot: tap empty map N times first\n"
            "  --test-scene       the backend's test scene instead of the game\n"
+           "  --ads MODE         how the house adverts behave: default, no-fill, always-fill,\n"
+           "                     slow, flaky or stuck (shows that never open)\n"
+           "  --export-save FILE write all your progress and settings to FILE and exit\n"
+           "  --import-save FILE replace your progress and settings with FILE's and exit\n"
+           "                     (the file is checked whole first; a bad one changes nothing)\n"
            "  --layout PATH      show one screen layout (\"UI/SettingPopup\") over the lobby\n"
            "                     background, to look at it and try its buttons\n"
            "  --content-dir DIR  read the game's content from DIR (default: the installed\n"
@@ -179,6 +207,7 @@ std::string CommandLine::HelpText() {
            "  --help             show this text\n"
            "\n"
            "Keys: H hint, M magic stick, R restart the level, N next level after a win;\n"
+           "A rewarded advert (+1 hint), I interstitial, B banner on or off;\n"
            "Escape goes back, F10 writes the UI tree into the data folder's dumps/, F11\n"
            "toggles full screen, F12 saves a screenshot into the data folder's screenshots/.\n";
 }

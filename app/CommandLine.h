@@ -20,10 +20,13 @@ struct AppOptions {
     bool bot = false;         // let the bot play the level through synthetic touches
     int wrongTaps = 0;        // wrong taps the bot makes first
     bool testScene = false;   // the backend's test scene instead of the game
+    std::string exportSave;   // write every stored value to this file and exit
+    std::string importSave;   // replace the stored values with this file's and exit
     std::string layout;       // show this UI layout ("UI/SettingPopup") instead of the game
     std::string contentDir;   // read the content from here (default: found by the game)
     std::string script;       // run the game headless under this script
     std::optional<double> monkeySeconds; // play at random for this much game time
+    std::string ads = "default";         // how the house-ad network behaves (--ads MODE)
 };
 
 class CommandLine {

@@ -12,7 +12,11 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/DataFolderLock.h"
 #include "engine/store/Prefs.h"
+#include "game/AppInfo.h"
+#include "game/GameScenes.h"
 #include "game/LayoutPreview.h"
+#include "game/entry/Adverts.h"
+#include "game/entry/SaveFile.h"
 #include "game/store/PlayerStore.h"
 #include "kit/utils/KitRandom.h"
 #include "platform/headless/HeadlessApp.h"
@@ -43,15 +47,23 @@ int RunHeadless(Engine& engine, const game::AppOptions& options,
     return app.Run(engine, build);
 }
 
-// The game: level play on the asked level or the player's current one, with the keyboard
-// shortcuts, and the records saved whenever the app goes to the background or quits.
+// The game: the entry scene (loading, then the lobby or the first level), or with --level or
+// --bot straight into level play on that level. The keyboard shortcuts reach the level in play.
 bool PrepareGame(Engine& engine, const game::AppOptions& options,
                  std::vector<Connection>& connections) {
+    AppEvents& app = engine.System<AppEvents>();
+    connections.push_back(app.onKey.Subscribe([](char key) { game::LevelPlay::OnKey(key); }));
+    // Adverts start at once for now; the ad gate will call Start once it opens.
+    if (game::Adverts::Install({options.ads, static_cast<unsigned>(std::rand())})) {
+        game::Adverts::Start();
+    }
+    if (!options.level && !options.bot) {
+        game::GameScenes::Start(engine);
+        return true;
+    }
     if (!game::LevelPlay::Prepare(engine, options.level.value_or(0))) {
         return false;
     }
-    AppEvents& app = engine.System<AppEvents>();
-    connections.push_back(app.onKey.Subscribe([](char key) { game::LevelPlay::OnKey(key); }));
     connections.push_back(app.onPause.Subscribe([](bool paused) {
         if (paused) {
             game::LevelPlay::SaveRecords();
@@ -59,6 +71,37 @@ bool PrepareGame(Engine& engine, const game::AppOptions& options,
     }));
     connections.push_back(app.onQuit.Subscribe([] { game::LevelPlay::SaveRecords(); }));
     return true;
+}
+
+// --export-save and --import-save: one pass over the store, then the app ends.
+int TransferSave(const game::AppOptions& options, const std::filesystem::path& data) {
+    std::string error;
+    auto store = PrefStore::Open(data / DataFolder::STORE_FILE, error);
+    if (!store) {
+        std::fprintf(stderr, "catseek: cannot open the save in %s: %s\n", data.c_str(),
+                     error.c_str());
+        return 1;
+    }
+    bool exporting = !options.exportSave.empty();
+    const std::string& file = exporting ? options.exportSave : options.importSave;
+    auto done =
+        exporting ? game::SaveFile::Export(*store, file) : game::SaveFile::Import(*store, file);
+    if (!done) {
+        std::string why = std::string(exporting ? "export" : "import") +
+                          " failed: " + done.Error() + (exporting ? "" : "; nothing was changed");
+        std::fprintf(stderr, "catseek: %s\n", why.c_str());
+        Log::SetStderr(false);
+        Log::Error("save " + why);
+        Log::SetStderr(true);
+        return 1;
+    }
+    std::string line = std::to_string(done.Value()) + " stored values " +
+                       (exporting ? "written to " : "read from ") + file;
+    std::printf("catseek: %s\n", line.c_str());
+    Log::SetStderr(false);
+    Log::Info("save " + line);
+    Log::SetStderr(true);
+    return 0;
 }
 
 int RunWindow(Engine& engine, const game::AppOptions& options, const std::filesystem::path& content,
@@ -107,7 +150,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string message;
-    if (!options.headless && !SdlApp::DisplayAvailable(message)) {
+    bool transfer = !options.exportSave.empty() || !options.importSave.empty();
+    if (!transfer && !options.headless && !SdlApp::DisplayAvailable(message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return 2;
     }
@@ -130,6 +174,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     Log::OpenFile(data / DataFolder::LOG_FILE);
+    if (transfer) {
+        int code = TransferSave(options, data);
+        Log::CloseFile();
+        return code;
+    }
     unsigned seed = options.seed.value_or(static_cast<unsigned>(std::time(nullptr)));
     kit::KitRandom::Seed(seed);
     // The first line says which build and which content run, for players with two installs.
@@ -143,6 +192,9 @@ int main(int argc, char** argv) {
     }
     QuitSignals::Install();
     Resources::SetRoot(content);
+    game::AppInfo::versionName = CATSEEK_VERSION;
+    game::AppInfo::versionCode = CATSEEK_VERSION_CODE;
+    game::AppInfo::LoadSettings();
 
     int code = 0;
     if (!options.script.empty() || options.monkeySeconds) {

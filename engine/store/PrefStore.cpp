@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <limits>
+#include <set>
 #include <sqlite3.h>
 
 namespace engine {
@@ -418,6 +419,27 @@ std::optional<PrefValue> PrefStore::Get(std::string_view key) const {
         return it->second;
     }
     return ReadStored(key);
+}
+
+std::vector<std::string> PrefStore::Keys() const {
+    std::set<std::string> keys;
+    sqlite3_stmt* stmt = nullptr;
+    if (!clearAll &&
+        sqlite3_prepare_v2(db, "SELECT key FROM prefs", -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            keys.insert(key ? key : "");
+        }
+    }
+    sqlite3_finalize(stmt);
+    for (const auto& [key, value] : pending) {
+        if (value) {
+            keys.insert(key);
+        } else {
+            keys.erase(key);
+        }
+    }
+    return {keys.begin(), keys.end()};
 }
 
 bool PrefStore::Has(std::string_view key) const {

@@ -76,6 +76,9 @@ public:
     // not yet flushed replaces it.
     std::optional<StoredRow> ReadRow(std::string_view key) const;
 
+    // Every key that holds a value, flushed or not, in key order (for backups of the store).
+    std::vector<std::string> Keys() const;
+
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, double value);
     void SetString(std::string_view key, std::string value);

@@ -6,6 +6,7 @@
 #include "game/config/CollectionItemConfig.h"
 #include "game/main/CatObject.h"
 #include "game/main/Level.h"
+#include "game/popups/RegisterScreenComponents.h"
 #include "game/store/SaveNotice.h"
 #include "kit/config/KitConfigTypes.h"
 #include "kit/gui/RegisterKitComponents.h"
@@ -55,6 +56,7 @@ void RegisterGameComponents() {
                                   &CollectionItemConfig::FromAsset);
     engine::ComponentRegistry::Register("Level", &MakeLevel);
     engine::ComponentRegistry::Register("CatObject", &MakeCat);
+    RegisterScreenComponents();
     engine::ComponentRegistry::Register<SaveNotice>("SaveNotice");
 }
 

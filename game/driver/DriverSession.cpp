@@ -1,5 +1,7 @@
 #include "game/driver/DriverSession.h"
 
+#include "game/store/PlayerStore.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/base/Log.h"
@@ -140,7 +142,7 @@ void DriverSession::ReopenStore() {
         onStoreClosed(path);
     }
     if (std::string refusal = PlayerStore::Open(setup.dataDir); !refusal.empty()) {
-        engine::Log::Error(refusal);
+        engine::Log::Error("script: the store cannot be opened again: " + refusal);
     }
 }
 

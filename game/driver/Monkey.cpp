@@ -94,7 +94,8 @@ template <class T> std::string ParseStored(const char* key) {
         engine::JsonReader reader(object);
         T::ReadJson(reader, record);
         if (!reader.Problems().empty()) {
-            return std::string("the record ") + key + " does not parse: " + reader.Problems()[0];
+            return std::string("the record ") + key +
+                   " does not parse: " + reader.Problems().front();
         }
     } catch (const std::exception& e) {
         return std::string("the record ") + key + " does not parse: " + e.what();

@@ -1,5 +1,6 @@
 #include "ContentJobs.h"
 
+#include "AdCreatives.h"
 #include "CatPainter.h"
 #include "FoundMarkArt.h"
 #include "IconPainter.h"
@@ -117,6 +118,8 @@ std::vector<Job> AllJobs(const std::filesystem::path& cataloguePath) {
     AddUiJobs(jobs, UiArt());
     AddUiJobs(jobs, FoundMarkArt());
     AddSoundJobs(jobs);
+    jobs.push_back({AD_CREATIVES_LIST, "ads1" + AdCreativesDescription(), AdCreativeOutputs(), 1,
+                    BuildAdCreatives});
     return jobs;
 }
 

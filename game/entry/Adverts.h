@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace game {
+
+// How the game's adverts are set up.
+struct AdvertsOptions {
+    std::string mode = "default"; // the house-ad network's mode (see AdNetworkSettings::ForMode)
+    unsigned seed = 0;            // the network's fill and failure draws
+    // Show an app-open advert once during the first seconds of the run, for as long as no
+    // loading screen does it.
+    bool appOpenAtStart = true;
+    // Keys for trying the adverts by hand: A rewarded (+1 hint), I interstitial, B banner.
+    bool debugKeys = true;
+};
+
+// The game's adverts, end to end: our house-ad network and its view over the game, the
+// mediation and app-open managers, the advert cover (AdLoading), the kit's advert port, and
+// the counters the SDK layer reads from the game (watched videos, the tutorial, app opens).
+//
+// Call Install once the preference store and the content folder are ready, before the first
+// frame; it logs and returns false when the network cannot be set up (the game then runs
+// without adverts, and every advert request answers false). Call Start when the ad gate opens
+// (remote configuration fetched, consent given, "hien_qc" on); until then no advert loads.
+class Adverts {
+public:
+    static bool Install(const AdvertsOptions& options);
+    static void Start();
+};
+
+} // namespace game

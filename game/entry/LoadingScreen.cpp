@@ -1,0 +1,58 @@
+#include "game/entry/LoadingScreen.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutBinder.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+LoadingScreen* LoadingScreen::Create(engine::Transform* parent) {
+    engine::GameObject* root = engine::Layout::Instantiate(LAYOUT, parent);
+    LoadingScreen* screen = root ? root->GetComponent<LoadingScreen>() : nullptr;
+    if (root && !screen) {
+        engine::Log::Error(std::string("loading screen: ") + LAYOUT + " has no LoadingScreen");
+    }
+    return screen;
+}
+
+void LoadingScreen::Awake() {
+    engine::LayoutBinder bind(gameObject());
+    bind.Bind(background, "Picture");
+    bind.Bind(fill, "img_fill");
+    bind.Bind(progressText, "txt_progress");
+    bind.Bind(messageText, "txt_message");
+}
+
+void LoadingScreen::ShowError(const std::string& message) {
+    if (messageText) {
+        messageText->text = message;
+    }
+    if (progressText) {
+        progressText->text = "";
+    }
+}
+
+void LoadingScreen::Start() {
+    engine::StartRoutine(*this, LoadPicture());
+}
+
+engine::Routine LoadingScreen::LoadPicture() {
+    auto texture = co_await engine::Resources::LoadAsync<engine::Texture>(PICTURE);
+    if (!texture) {
+        engine::Log::Error("loading screen: " + texture.Error());
+        co_return;
+    }
+    if (background) {
+        background->sprite = engine::Sprite::Create(texture.Value(), 100);
+        background->color = {1, 1, 1, 1};
+    }
+}
+
+} // namespace game

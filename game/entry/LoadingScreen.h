@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Tracked.h"
+#include "engine/routine/Routine.h"
+
+#include <string>
+
+namespace engine {
+class Image;
+class Text;
+class Transform;
+} // namespace engine
+
+namespace game {
+
+// The loading screen (layout "UI/LoadingScreen"): the generated picture, a filling progress bar
+// with its percentage, and a line for a message when the game cannot start. Its canvas draws
+// above every scene's UI.
+class LoadingScreen : public engine::Component {
+public:
+    static constexpr const char* LAYOUT = "UI/LoadingScreen";
+    static constexpr const char* PICTURE = "Sprites/UI/loading_bg";
+
+    // The screen under `parent`; null, with the reason logged, when its layout cannot be read.
+    static LoadingScreen* Create(engine::Transform* parent);
+
+    engine::Ref<engine::Image> background;
+    engine::Ref<engine::Image> fill;
+    engine::Ref<engine::Text> progressText;
+    engine::Ref<engine::Text> messageText;
+
+    void ShowError(const std::string& message);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    bool WantsUpdate() const override { return false; }
+
+private:
+    // The picture decodes on a worker thread; until it is there the screen shows its colour.
+    engine::Routine LoadPicture();
+};
+
+} // namespace game

@@ -1,0 +1,31 @@
+#include "game/popups/RegisterScreenComponents.h"
+
+#include "engine/resources/ComponentRegistry.h"
+#include "game/entry/LoadingScreen.h"
+#include "game/lobby/LobbyScene.h"
+#include "game/lobby/claim/ClaimItemPopup.h"
+#include "game/lobby/claim/ClaimRewardPopup.h"
+#include "game/lobby/claim/IconClaim.h"
+#include "game/lobby/claim/IconNotify.h"
+#include "game/popups/DeleteConfirmPopup.h"
+#include "game/popups/RatePopup.h"
+#include "game/popups/SettingPopup.h"
+#include "game/popups/TutorialFocus.h"
+
+namespace game {
+
+void RegisterScreenComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<SettingPopup>("SettingPopup");
+    ComponentRegistry::Register<DeleteConfirmPopup>("DeleteConfirmPopup");
+    ComponentRegistry::Register<RatePopup>("RatePopup");
+    ComponentRegistry::Register<TutorialFocus>("TutorialFocus");
+    ComponentRegistry::Register<ClaimItemPopup>("ClaimItemPopup");
+    ComponentRegistry::Register<ClaimRewardPopup>("ClaimRewardPopup");
+    ComponentRegistry::Register<IconNotify>("IconNotify");
+    ComponentRegistry::Register<IconClaim>("IconClaim");
+    ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
+    ComponentRegistry::Register<LobbyScene>("LobbyScene");
+}
+
+} // namespace game
