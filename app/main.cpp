@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/DriverHooks.h"
 #include "app/LevelPlay.h"
+#include "app/ServicesStart.h"
 #include "app/TestScene.h"
 #include "app/WindowBot.h"
 #include "engine/base/Log.h"
@@ -16,8 +17,13 @@
 #include "game/GameScenes.h"
 #include "game/LayoutPreview.h"
 #include "game/entry/Adverts.h"
+#include "game/entry/KitEntryScene.h"
 #include "game/entry/SaveFile.h"
 #include "game/store/PlayerStore.h"
+#include "kit/data/KitSetting.h"
+#include "kit/gui/KitScreenshot.h"
+#include "kit/resize/KitSafeArea.h"
+#include "kit/utils/KitNetworkTime.h"
 #include "kit/utils/KitRandom.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/sdl/QuitSignals.h"
@@ -49,20 +55,28 @@ int RunHeadless(Engine& engine, const game::AppOptions& options,
 
 // The game: the entry scene (loading, then the lobby or the first level), or with --level or
 // --bot straight into level play on that level. The keyboard shortcuts reach the level in play.
-bool PrepareGame(Engine& engine, const game::AppOptions& options,
+bool PrepareGame(Engine& engine, const game::AppOptions& options, const std::filesystem::path& data,
                  std::vector<Connection>& connections) {
     AppEvents& app = engine.System<AppEvents>();
     connections.push_back(app.onKey.Subscribe([](char key) { game::LevelPlay::OnKey(key); }));
-    // Adverts start at once for now; the ad gate will call Start once it opens.
-    if (game::Adverts::Install({options.ads, static_cast<unsigned>(std::rand())})) {
-        game::Adverts::Start();
-    }
+    connections.push_back(app.onBack.Subscribe([] { game::LevelPlay::OnBack(); }));
+    // With --seed the adverts follow the game's random source too, so the whole run repeats.
+    unsigned adSeed = options.seed ? static_cast<unsigned>(kit::KitRandom::Generator()())
+                                   : static_cast<unsigned>(std::rand());
+    // The advert managers read tunables and send events through the SDK layer's services.
+    game::ConnectAdvertServices();
     if (!options.level && !options.bot) {
-        game::GameScenes::Start(engine);
+        // The adverts start when the ad gate opens.
+        game::GameScenes::Start(
+            engine, {data, {options.ads, adSeed}, game::ServiceSettings(options, data)});
         return true;
     }
     if (!game::LevelPlay::Prepare(engine, options.level.value_or(0))) {
         return false;
+    }
+    // Level play has no ad gate: its adverts start at once.
+    if (game::Adverts::Install({options.ads, adSeed})) {
+        game::Adverts::Start();
     }
     connections.push_back(app.onPause.Subscribe([](bool paused) {
         if (paused) {
@@ -196,21 +210,30 @@ int main(int argc, char** argv) {
     game::AppInfo::versionCode = CATSEEK_VERSION_CODE;
     game::AppInfo::LoadSettings();
 
+    kit::KitSafeArea::SimulatedNotch = options.notch;
+    kit::KitNetworkTime::SetServiceUrl(options.timeUrl);
+    game::KitEntryScene::requestNetworkTime = [](Component&) {
+        kit::KitNetworkTime::GetUnixTimeRequest();
+    };
     int code = 0;
     if (!options.script.empty() || options.monkeySeconds) {
-        code = game::RunDriver(options, data, content, [&options](Engine& e, auto& connections) {
-            return PrepareGame(e, options, connections);
-        });
+        code = game::RunDriver(
+            options, data, content, [&options, &data](Engine& e, auto& connections) {
+                connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(e));
+                return PrepareGame(e, options, data, connections);
+            });
     } else {
         Engine engine;
         std::vector<Connection> connections;
+        kit::KitScreenshot::dataFolder = data;
+        kit::KitScreenshot::InstallAsScreenCapture();
         connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(engine));
         if (!options.layout.empty()) {
             game::LayoutPreview::Show(engine, options.layout);
         } else if (options.testScene) {
             engine.Scenes().Register(game::TestScene::NAME, game::TestScene::Build);
             engine.Scenes().LoadScene(game::TestScene::NAME);
-        } else if (!PrepareGame(engine, options, connections)) {
+        } else if (!PrepareGame(engine, options, data, connections)) {
             std::fprintf(stderr,
                          "catseek: the game's content could not be read from %s (see the "
                          "log)\n",

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "game/GameSound.h"
 #include "game/config/CollectionItemConfig.h"
 #include "game/main/CatObject.h"
 #include "game/main/Level.h"
@@ -52,6 +53,7 @@ engine::Component* MakeCat(engine::GameObject& object, const nlohmann::json& pro
 
 void RegisterGameComponents() {
     kit::RegisterKitComponents();
+    GameSound::InstallTapSound();
     kit::KitConfigTypes::Register(CollectionItemConfig::RESOURCE_NAME,
                                   &CollectionItemConfig::FromAsset);
     engine::ComponentRegistry::Register("Level", &MakeLevel);

@@ -7,6 +7,7 @@
 #include "game/lobby/claim/ClaimRewardPopup.h"
 #include "game/lobby/claim/IconClaim.h"
 #include "game/lobby/claim/IconNotify.h"
+#include "game/popups/CoverPicture.h"
 #include "game/popups/DeleteConfirmPopup.h"
 #include "game/popups/RatePopup.h"
 #include "game/popups/SettingPopup.h"
@@ -26,6 +27,7 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<IconClaim>("IconClaim");
     ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
     ComponentRegistry::Register<LobbyScene>("LobbyScene");
+    ComponentRegistry::Register<CoverPicture>("CoverPicture");
 }
 
 } // namespace game

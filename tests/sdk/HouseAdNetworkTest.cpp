@@ -1,10 +1,12 @@
 #include "sdk/services/ads/HouseAdNetwork.h"
 #include "engine/device/AppEvents.h"
+#include "engine/device/WorldControls.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "kit/gui/RegisterKitComponents.h"
 #include "sdk/services/ads/HouseAdView.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/TestApp.h"
@@ -51,6 +53,7 @@ protected:
     HouseAdNetworkTest() {
         previousRoot = engine::Resources::Root();
         engine::Resources::SetRoot(CATSEEK_CONTENT_DIR);
+        kit::RegisterKitComponents();
         settings.fillRate = 1;
         settings.showFailureRate = 0;
         settings.loadSeconds = 0.5;
@@ -68,7 +71,8 @@ protected:
             creatives = loaded.Value();
         }
         network = HouseAdNetwork::Create(settings, creatives, 7);
-        view = &sdk::HouseAdView::Create();
+        view = sdk::HouseAdView::Create();
+        ASSERT_NE(view, nullptr);
         network->AttachView(*view);
         network->SetListener(&events);
         network->Init("test");
@@ -190,6 +194,48 @@ TEST_F(HouseAdNetworkTest, NoFillFailsEveryLoadAndStaleAdvertsExpire) {
     app.Advance(2.1);
     EXPECT_FALSE(network->IsInterstitialReady());
     EXPECT_TRUE(events.Has("inter load failed: expired"));
+}
+
+TEST_F(HouseAdNetworkTest, TheDevicesAdvertOutcomeOverridesTheConfiguredOdds) {
+    struct Case {
+        const char* outcome;
+        double fillRate;
+        const char* loaded;
+        const char* shown;
+    } cases[] = {
+        {"no-fill", 1, "inter load failed: no fill", "inter show failed: not ready"},
+        {"fill", 0, "inter ready", "inter opened"},
+        {"fail-show", 1, "inter ready", "inter show failed: the creative failed to open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        engine::WorldControls::Set(engine::WorldControls::ADS, c.outcome);
+        settings.fillRate = c.fillRate;
+        events.events.clear();
+        Start();
+        network->LoadInterstitial();
+        ASSERT_TRUE(StepUntil(c.loaded));
+        network->ShowInterstitial();
+        app.Step();
+        EXPECT_TRUE(events.Has(c.shown));
+        view->CloseFullScreen();
+        app.Step();
+    }
+    engine::WorldControls::Reset();
+}
+
+TEST_F(HouseAdNetworkTest, TheCountdownStandsWhileTheAppIsInTheBackground) {
+    settings.rewardedSeconds = 3;
+    Start();
+    ASSERT_TRUE(StepUntil("rewarded available"));
+    network->ShowRewarded();
+    app.Advance(1);
+    engine::AppEvents::Current().SetPaused(true);
+    app.Advance(10);
+    EXPECT_FALSE(events.Has("rewarded rewarded"));
+    engine::AppEvents::Current().SetPaused(false);
+    app.Advance(2.1);
+    EXPECT_TRUE(events.Has("rewarded rewarded"));
 }
 
 TEST_F(HouseAdNetworkTest, QuittingDuringAnAdvertReportsItsCloseAtOnce) {
