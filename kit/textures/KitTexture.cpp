@@ -1,11 +1,11 @@
 #include "kit/textures/KitTexture.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -300,15 +300,12 @@ bool KitTexture::SaveTexture(const Texture& texture, const std::filesystem::path
     if (fullPath.has_parent_path() && !std::filesystem::exists(fullPath.parent_path(), ec)) {
         std::filesystem::create_directories(fullPath.parent_path(), ec);
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(texture.Pixels().data()), texture.width(), texture.height(), 32,
-        texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
-    bool ok = surface && IMG_SavePNG(surface, fullPath.c_str()) == 0;
-    if (!ok) {
-        engine::Log::Error("texture: cannot write " + fullPath.string() + ": " + IMG_GetError());
+    std::string error = engine::PngWriter::Save(texture.Pixels().data(), texture.width(),
+                                                texture.height(), fullPath);
+    if (!error.empty()) {
+        engine::Log::Error("texture: cannot write " + fullPath.string() + ": " + error);
     }
-    SDL_FreeSurface(surface);
-    return ok;
+    return error.empty();
 }
 
 KitTexture::TexturePtr KitTexture::SetColorTexture(const TexturePtr& texture, Color target) {
