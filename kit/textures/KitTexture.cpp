@@ -1,11 +1,13 @@
 #include "kit/textures/KitTexture.h"
 
+#include "engine/render/PngFile.h"
+
 #include "engine/base/Log.h"
-#include "engine/render/PngWriter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -296,16 +298,13 @@ bool KitTexture::SaveTexture(const Texture& texture, const std::filesystem::path
         engine::Log::Error("texture: nothing to save to " + fullPath.string());
         return false;
     }
-    std::error_code ec;
-    if (fullPath.has_parent_path() && !std::filesystem::exists(fullPath.parent_path(), ec)) {
-        std::filesystem::create_directories(fullPath.parent_path(), ec);
-    }
-    std::string error = engine::PngWriter::Save(texture.Pixels().data(), texture.width(),
-                                                texture.height(), fullPath);
-    if (!error.empty()) {
+    if (std::string error =
+            engine::WritePngFile(texture.Pixels(), texture.width(), texture.height(), fullPath);
+        !error.empty()) {
         engine::Log::Error("texture: cannot write " + fullPath.string() + ": " + error);
+        return false;
     }
-    return error.empty();
+    return true;
 }
 
 KitTexture::TexturePtr KitTexture::SetColorTexture(const TexturePtr& texture, Color target) {

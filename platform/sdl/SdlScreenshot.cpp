@@ -1,8 +1,12 @@
 #include "platform/sdl/SdlScreenshot.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/PngWriter.h"
+#include "engine/render/PngFile.h"
 
+#include <SDL_image.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace engine {
@@ -32,11 +36,7 @@ bool SdlScreenshot::SavePng(const std::vector<std::uint8_t>& rgba, int width, in
         Log::Error("screenshot: nothing to save to " + path.string());
         return false;
     }
-    std::error_code ec;
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path(), ec);
-    }
-    if (std::string error = PngWriter::Save(rgba.data(), width, height, path); !error.empty()) {
+    if (std::string error = WritePngFile(rgba, width, height, path); !error.empty()) {
         Log::Error("screenshot: cannot write " + path.string() + ": " + error);
         return false;
     }
