@@ -17,8 +17,13 @@
 #include "game/GameScenes.h"
 #include "game/LayoutPreview.h"
 #include "game/entry/Adverts.h"
+#include "game/entry/KitEntryScene.h"
 #include "game/entry/SaveFile.h"
 #include "game/store/PlayerStore.h"
+#include "kit/data/KitSetting.h"
+#include "kit/gui/KitScreenshot.h"
+#include "kit/resize/KitSafeArea.h"
+#include "kit/utils/KitNetworkTime.h"
 #include "kit/utils/KitRandom.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/sdl/QuitSignals.h"
@@ -54,8 +59,12 @@ bool PrepareGame(Engine& engine, const game::AppOptions& options, const std::fil
                  std::vector<Connection>& connections) {
     AppEvents& app = engine.System<AppEvents>();
     connections.push_back(app.onKey.Subscribe([](char key) { game::LevelPlay::OnKey(key); }));
+    connections.push_back(app.onBack.Subscribe([] { game::LevelPlay::OnBack(); }));
+    // With --seed the adverts follow the game's random source too, so the whole run repeats.
+    unsigned adSeed = options.seed ? static_cast<unsigned>(kit::KitRandom::Generator()())
+                                   : static_cast<unsigned>(std::rand());
     // Adverts start when the ad gate opens (remote configuration, consent, "hien_qc").
-    game::Adverts::Install({options.ads, static_cast<unsigned>(std::rand())});
+    game::Adverts::Install({options.ads, adSeed});
     game::StartServices(options, data);
     if (!options.level && !options.bot) {
         game::GameScenes::Start(engine);
@@ -196,15 +205,24 @@ int main(int argc, char** argv) {
     game::AppInfo::versionCode = CATSEEK_VERSION_CODE;
     game::AppInfo::LoadSettings();
 
+    kit::KitSafeArea::SimulatedNotch = options.notch;
+    kit::KitNetworkTime::SetServiceUrl(options.timeUrl);
+    game::KitEntryScene::requestNetworkTime = [](Component&) {
+        kit::KitNetworkTime::GetUnixTimeRequest();
+    };
+    game::KitEntryScene::vibrateInit = [](bool) { kit::KitSetting::VibrateInit(); };
     int code = 0;
     if (!options.script.empty() || options.monkeySeconds) {
-        code = game::RunDriver(options, data, content,
-                               [&options, &data](Engine& e, auto& connections) {
-                                   return PrepareGame(e, options, data, connections);
-                               });
+        code = game::RunDriver(
+            options, data, content, [&options, &data](Engine& e, auto& connections) {
+                connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(e));
+                return PrepareGame(e, options, data, connections);
+            });
     } else {
         Engine engine;
         std::vector<Connection> connections;
+        kit::KitScreenshot::dataFolder = data;
+        kit::KitScreenshot::InstallAsScreenCapture();
         connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(engine));
         if (!options.layout.empty()) {
             game::LayoutPreview::Show(engine, options.layout);
