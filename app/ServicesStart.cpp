@@ -59,8 +59,17 @@ void ConnectAdverts() {
 
 void ConnectEntry(sdk::CheckQC& gate) {
     engine::Ref<sdk::CheckQC> weak(gate);
+    // The gate opens once per run and may do so before the entry listens (offline, it opens
+    // within a few frames): a late listener hears at once that it has.
     GameEntry::services.onConfigFetched = [weak](std::function<void()> handler) {
-        return weak ? weak->OnConfigFetched.Subscribe(std::move(handler)) : engine::Connection();
+        if (!weak) {
+            return engine::Connection();
+        }
+        if (weak->GetState() == sdk::CheckQC::State::Open) {
+            handler();
+            return engine::Connection();
+        }
+        return weak->OnConfigFetched.Subscribe(std::move(handler));
     };
     GameEntry::services.remoteBool = [](const std::string& key, bool) {
         return sdk::TL_Data::GetBoolData(key);
