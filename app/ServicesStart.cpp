@@ -13,9 +13,8 @@
 #include "sdk/services/SdkServices.h"
 
 namespace game {
-namespace {
 
-sdk::SdkSettings Settings(const AppOptions& options, const std::filesystem::path& dataDir) {
+sdk::SdkSettings ServiceSettings(const AppOptions& options, const std::filesystem::path& dataDir) {
     sdk::SdkSettings s = sdk::SdkSettings::Load();
     s.dataDir = dataDir;
     if (options.remoteConfig) {
@@ -26,16 +25,15 @@ sdk::SdkSettings Settings(const AppOptions& options, const std::filesystem::path
     }
     if (options.consentRequired) {
         s.consentRequired = options.consentRequired;
-    } else if (options.bot || !options.script.empty() || options.monkeySeconds) {
-        // Scripted and bot runs play the game, not the consent form: they are not asked
-        // unless the command line says so.
+    } else if (options.bot || options.monkeySeconds) {
+        // The bot and the monkey play the game, not the consent form: they are not asked
+        // unless the command line says so. Scripts meet the form as a player does.
         s.consentRequired = false;
     }
     return s;
 }
 
-// The advert managers read tunables and send their events through the SDK layer's services.
-void ConnectAdverts() {
+void ConnectAdvertServices() {
     sdk::AdServices hooks;
     hooks.getInt = [](const std::string& key) { return sdk::TL_Data::GetIntData(key); };
     hooks.getBool = [](const std::string& key) { return sdk::TL_Data::GetBoolData(key); };
@@ -55,34 +53,6 @@ void ConnectAdverts() {
         }
     };
     sdk::AdServices::Install(std::move(hooks));
-}
-
-void ConnectEntry(sdk::CheckQC& gate) {
-    engine::Ref<sdk::CheckQC> weak(gate);
-    // The gate opens once per run and may do so before the entry listens (offline, it opens
-    // within a few frames): a late listener hears at once that it has.
-    GameEntry::services.onConfigFetched = [weak](std::function<void()> handler) {
-        if (!weak) {
-            return engine::Connection();
-        }
-        if (weak->GetState() == sdk::CheckQC::State::Open) {
-            handler();
-            return engine::Connection();
-        }
-        return weak->OnConfigFetched.Subscribe(std::move(handler));
-    };
-    GameEntry::services.remoteBool = [](const std::string& key, bool) {
-        return sdk::TL_Data::GetBoolData(key);
-    };
-}
-
-} // namespace
-
-void StartServices(const AppOptions& options, const std::filesystem::path& dataDir) {
-    ConnectAdverts();
-    auto managers = sdk::SdkStartup::Start(Settings(options, dataDir), nullptr);
-    managers.checkQc->AddAdStarter([] { Adverts::Start(); });
-    ConnectEntry(*managers.checkQc);
 }
 
 } // namespace game

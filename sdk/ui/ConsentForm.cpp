@@ -27,6 +27,7 @@ bool ConsentForm::Open(std::function<void(ConsentAnswer)> answered) {
     auto& form = root->AddComponent<ConsentForm>();
     form.answered = std::move(answered);
     Current() = &form;
+    engine::Log::Info("popup: ConsentForm shown");
     return true;
 }
 
@@ -79,6 +80,7 @@ void ConsentForm::Answer(ConsentAnswer answer) {
     auto done = std::move(answered);
     answered = nullptr;
     engine::GameObject::Destroy(&gameObject());
+    engine::Log::Info("popup: ConsentForm closed");
     done(answer);
 }
 
