@@ -25,9 +25,9 @@ sdk::SdkSettings ServiceSettings(const AppOptions& options, const std::filesyste
     }
     if (options.consentRequired) {
         s.consentRequired = options.consentRequired;
-    } else if (options.bot || options.monkeySeconds) {
-        // The bot and the monkey play the game, not the consent form: they are not asked
-        // unless the command line says so. Scripts meet the form as a player does.
+    } else if (options.bot) {
+        // The bot plays a level, not the consent form: it is not asked unless the command line
+        // says so. Scripts and the monkey meet the form as a player does.
         s.consentRequired = false;
     }
     return s;

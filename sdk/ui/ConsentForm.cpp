@@ -27,7 +27,7 @@ bool ConsentForm::Open(std::function<void(ConsentAnswer)> answered) {
     auto& form = root->AddComponent<ConsentForm>();
     form.answered = std::move(answered);
     Current() = &form;
-    engine::Log::Info("popup: ConsentForm shown");
+    engine::Log::Info("consent form: shown");
     return true;
 }
 
@@ -79,8 +79,8 @@ void ConsentForm::Answer(ConsentAnswer answer) {
     }
     auto done = std::move(answered);
     answered = nullptr;
+    engine::Log::Info("consent form: answered");
     engine::GameObject::Destroy(&gameObject());
-    engine::Log::Info("popup: ConsentForm closed");
     done(answer);
 }
 
