@@ -53,10 +53,11 @@ bool PrepareGame(Engine& engine, const game::AppOptions& options,
                  std::vector<Connection>& connections) {
     AppEvents& app = engine.System<AppEvents>();
     connections.push_back(app.onKey.Subscribe([](char key) { game::LevelPlay::OnKey(key); }));
-    // The adverts start when the ad gate opens; at once while the game has no gate.
-    if (game::Adverts::Install(
-            {options.ads, static_cast<unsigned>(kit::KitRandom::Generator()())}) &&
-        !game::Adverts::WaitsForGate()) {
+    // The adverts start when the ad gate opens; at once while the game has no gate. Scripted
+    // and monkey runs get no unasked-for app-open advert at start.
+    game::AdvertsOptions ads{options.ads, static_cast<unsigned>(kit::KitRandom::Generator()())};
+    ads.appOpenAtStart = options.script.empty() && !options.monkeySeconds;
+    if (game::Adverts::Install(ads) && !game::Adverts::WaitsForGate()) {
         game::Adverts::Start();
     }
     if (!options.level && !options.bot) {

@@ -8,8 +8,7 @@ namespace game {
 struct AdvertsOptions {
     std::string mode = "default"; // the house-ad network's mode (see AdNetworkSettings::ForMode)
     unsigned seed = 0;            // the network's fill and failure draws
-    // Show an app-open advert once during the first seconds of the run, for as long as no
-    // loading screen does it.
+    // Let the loading screen show an app-open advert at start (and wait for it to close).
     bool appOpenAtStart = true;
     // Keys for trying the adverts by hand: A rewarded (+1 hint), I interstitial, B banner.
     bool debugKeys = true;
