@@ -113,8 +113,41 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
                 error = "--ads: " + mode.Error();
                 return false;
             }
+        } else if (arg == "--remote-config" || arg == "--collector") {
+            std::string url;
+            if (!value(url)) {
+                return false;
+            }
+            (arg == "--collector" ? out.collector : out.remoteConfig) = url;
+        } else if (arg == "--consent") {
+            if (!value(v)) {
+                return false;
+            }
+            if (v != "ask" && v != "skip") {
+                error = "--consent wants ask or skip, not '" + v + "'";
+                return false;
+            }
+            out.consentRequired = v == "ask";
         } else if (arg == "--test-scene") {
             out.testScene = true;
+        } else if (arg == "--notch") {
+            if (!value(v)) {
+                return false;
+            }
+            if (!ParseInt(v, 0, MAX_SIZE, n)) {
+                error = "--notch wants a number of pixels, not '" + v + "'";
+                return false;
+            }
+            out.notch = static_cast<int>(n);
+        } else if (arg == "--time-url") {
+            if (!value(out.timeUrl)) {
+                return false;
+            }
+            if (out.timeUrl.rfind("http://", 0) != 0 && out.timeUrl.rfind("https://", 0) != 0) {
+                error =
+                    "--time-url wants an http:// or https:// address, not '" + out.timeUrl + "'";
+                return false;
+            }
         } else if (arg == "--export-save" || arg == "--import-save") {
             std::string& file = arg == "--export-save" ? out.exportSave : out.importSave;
             if (!value(file)) {
@@ -185,19 +218,27 @@ std::string CommandLine::HelpText() {
            "  --screenshot PATH  save the last frame as a PNG and exit\n"
            "  --frames N         run N frames, then exit (with --screenshot: save frame N)\n"
            "  --seed N           seed the game's randomness, for reproducible runs\n"
-           "  --level N          play level N (default: your current level)\n"
+           "  --level N          play level N (default: your current level); another level\n"
+           "                     is played for a look and leaves your progress alone\n"
            "  --bot              let the bot play the level: it taps every cat through the\n"
-           "                     real touch path, prints what it did, and exits 1 if a cat\n"
-           "                     could not be found\n"
+           "                     real touch path, prints what it did, and exits 1 unless it\n"
+           "                     found every cat and won the level\n"
            "  --wrong-taps N     with --bot: tap empty map N times first\n"
            "  --test-scene       the backend's test scene instead of the game\n"
            "  --ads MODE         how the house adverts behave: default, no-fill, always-fill,\n"
            "                     slow, flaky or stuck (shows that never open)\n"
+           "  --remote-config URL  fetch the remote configuration from URL (http, https or\n"
+           "                     file; empty: none)\n"
+           "  --collector URL    also send analytics and attribution events to URL\n"
+           "                     (catseek-server's address)\n"
+           "  --consent ask|skip ask for advertising consent on the first run, or never\n"
            "  --export-save FILE write all your progress and settings to FILE and exit\n"
            "  --import-save FILE replace your progress and settings with FILE's and exit\n"
            "                     (the file is checked whole first; a bad one changes nothing)\n"
            "  --layout PATH      show one screen layout (\"UI/SettingPopup\") over the lobby\n"
            "                     background, to look at it and try its buttons\n"
+           "  --notch PX         pretend the screen has a notch PX pixels high at the top\n"
+           "  --time-url URL     ask this world-time service (URL/api/ip) for the time at start\n"
            "  --content-dir DIR  read the game's content from DIR (default: the installed\n"
            "                     share/catseek/content, else the build tree's)\n"
            "  --script FILE      run the game headless under a script of commands (see the\n"
@@ -208,8 +249,9 @@ std::string CommandLine::HelpText() {
            "\n"
            "Keys: H hint, M magic stick, R restart the level, N next level after a win;\n"
            "A rewarded advert (+1 hint), I interstitial, B banner on or off;\n"
-           "Escape goes back, F10 writes the UI tree into the data folder's dumps/, F11\n"
-           "toggles full screen, F12 saves a screenshot into the data folder's screenshots/.\n";
+           "Escape goes back (with --level it closes the game), F10 writes the UI tree into\n"
+           "the data folder's dumps/, F11 toggles full screen, F12 saves a screenshot into\n"
+           "the data folder's screenshots/.\n";
 }
 
 } // namespace game

@@ -23,10 +23,15 @@ struct AppOptions {
     std::string exportSave;   // write every stored value to this file and exit
     std::string importSave;   // replace the stored values with this file's and exit
     std::string layout;       // show this UI layout ("UI/SettingPopup") instead of the game
-    std::string contentDir;   // read the content from here (default: found by the game)
-    std::string script;       // run the game headless under this script
+    int notch = 0;            // pixels of a pretend notch at the top, for trying layouts
+    std::string timeUrl; // the world-time service asked for "now" at start (none: the device clock)
+    std::string contentDir;              // read the content from here (default: found by the game)
+    std::string script;                  // run the game headless under this script
     std::optional<double> monkeySeconds; // play at random for this much game time
     std::string ads = "default";         // how the house-ad network behaves (--ads MODE)
+    std::optional<std::string> remoteConfig; // remote-configuration URL (empty: none)
+    std::optional<std::string> collector;    // analytics collector URL (empty: none)
+    std::optional<bool> consentRequired;     // ask for consent (default: the configuration)
 };
 
 class CommandLine {

@@ -4,18 +4,16 @@
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
-#include "engine/store/Prefs.h"
 #include "game/config/CollectionItemConfig.h"
 #include "game/config/GameTypes.h"
-#include "game/data/CatCollectionData.h"
 #include "game/data/GameData.h"
-#include "game/data/GameRecord.h"
 #include "game/data/PlayerRecords.h"
 #include "game/main/GameController.h"
 #include "game/main/MainSceneLite.h"
+#include "kit/data/KitSetting.h"
+#include "kit/utils/KitNetworkTime.h"
 #include "platform/headless/HeadlessApp.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace game {
@@ -44,7 +42,7 @@ bool LoadCatalogue() {
 } // namespace
 
 void LevelPlay::SaveRecords() {
-    PlayerRecords::SaveAll();
+    MainSceneLite::SaveRecords();
 }
 
 bool LevelPlay::Prepare(engine::Engine& engine, int level) {
@@ -53,18 +51,23 @@ bool LevelPlay::Prepare(engine::Engine& engine, int level) {
         return false;
     }
     PlayerRecords::LoadAtStart();
+    kit::KitSetting::ApplyStored();
+    kit::KitNetworkTime::GetUnixTimeRequest();
     if (level <= 0) {
+        // Past the last level the scene says that every cat is found so far.
         level = GameData::Instance()->level;
-        if (Catalogue()->HasPassedAllLevel(level)) {
-            // Every level is won: play the last one again rather than an empty scene.
-            level = std::max(1, Catalogue()->LevelCount());
-        }
     }
     MainSceneLite::level = level;
     MainSceneLite::catalogue = Catalogue().get();
     engine.Scenes().Register(MainSceneLite::NAME, MainSceneLite::Build);
     engine.Scenes().LoadScene(MainSceneLite::NAME);
     return true;
+}
+
+void LevelPlay::OnBack() {
+    if (MainSceneLite* scene = MainSceneLite::Current()) {
+        scene->OnBack();
+    }
 }
 
 void LevelPlay::OnKey(char key) {
@@ -87,7 +90,7 @@ int LevelPlay::RunBotHeadless(engine::Engine& engine, engine::HeadlessApp& app,
         *scene->Controller(), [&] { app.Step(engine); }, options);
     LevelBot::Report report = bot.Play();
     std::printf("bot: level %d: %s\n", MainSceneLite::level, report.Text().c_str());
-    return report.Ok() ? 0 : 1;
+    return report.Ok() ? 0 : 1; // Ok only when the bot saw the win
 }
 
 } // namespace game

@@ -20,10 +20,12 @@ public:
     // Writes the level record, the collection and the player's progress, and flushes the store;
     // the app calls it when it is paused or quits, so a level left in the middle resumes.
     static void SaveRecords();
-    // The keyboard hook: 'H' hint, 'M' magic stick, 'R' restart.
+    // The keyboard hook: 'H' hint, 'M' magic stick, 'R' restart, 'N' next level.
     static void OnKey(char key);
+    // The back button (Escape).
+    static void OnBack();
     // Plays the prepared level with the bot on the headless backend, prints what it did and
-    // returns 0 when every cat was found by tapping, 1 otherwise.
+    // returns 0 when every cat was found by tapping and the level was won, 1 otherwise.
     static int RunBotHeadless(engine::Engine& engine, engine::HeadlessApp& app,
                               const LevelBot::Options& options);
 };

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/DriverHooks.h"
 #include "app/LevelPlay.h"
+#include "app/ServicesStart.h"
 #include "app/TestScene.h"
 #include "app/WindowBot.h"
 #include "engine/base/Log.h"
@@ -16,8 +17,13 @@
 #include "game/GameScenes.h"
 #include "game/LayoutPreview.h"
 #include "game/entry/Adverts.h"
+#include "game/entry/KitEntryScene.h"
 #include "game/entry/SaveFile.h"
 #include "game/store/PlayerStore.h"
+#include "kit/data/KitSetting.h"
+#include "kit/gui/KitScreenshot.h"
+#include "kit/resize/KitSafeArea.h"
+#include "kit/utils/KitNetworkTime.h"
 #include "kit/utils/KitRandom.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/sdl/QuitSignals.h"
@@ -49,17 +55,20 @@ int RunHeadless(Engine& engine, const game::AppOptions& options,
 
 // The game: the entry scene (loading, then the lobby or the first level), or with --level or
 // --bot straight into level play on that level. The keyboard shortcuts reach the level in play.
-bool PrepareGame(Engine& engine, const game::AppOptions& options,
+bool PrepareGame(Engine& engine, const game::AppOptions& options, const std::filesystem::path& data,
                  std::vector<Connection>& connections) {
     AppEvents& app = engine.System<AppEvents>();
     connections.push_back(app.onKey.Subscribe([](char key) { game::LevelPlay::OnKey(key); }));
-    // The adverts start when the ad gate opens; at once while the game has no gate. Scripted
-    // and monkey runs get no unasked-for app-open advert at start.
-    game::AdvertsOptions ads{options.ads, static_cast<unsigned>(kit::KitRandom::Generator()())};
+    connections.push_back(app.onBack.Subscribe([] { game::LevelPlay::OnBack(); }));
+    // Adverts start when the ad gate opens (remote configuration, consent, "hien_qc"). With
+    // --seed the adverts follow the game's random source too, so the whole run repeats.
+    unsigned adSeed = options.seed ? static_cast<unsigned>(kit::KitRandom::Generator()())
+                                   : static_cast<unsigned>(std::rand());
+    game::AdvertsOptions ads{options.ads, adSeed};
+    // Scripted and monkey runs get no unasked-for app-open advert at start.
     ads.appOpenAtStart = options.script.empty() && !options.monkeySeconds;
-    if (game::Adverts::Install(ads) && !game::Adverts::WaitsForGate()) {
-        game::Adverts::Start();
-    }
+    game::Adverts::Install(ads);
+    game::StartServices(options, data);
     if (!options.level && !options.bot) {
         game::GameScenes::Start(engine);
         return true;
@@ -199,21 +208,31 @@ int main(int argc, char** argv) {
     game::AppInfo::versionCode = CATSEEK_VERSION_CODE;
     game::AppInfo::LoadSettings();
 
+    kit::KitSafeArea::SimulatedNotch = options.notch;
+    kit::KitNetworkTime::SetServiceUrl(options.timeUrl);
+    game::KitEntryScene::requestNetworkTime = [](Component&) {
+        kit::KitNetworkTime::GetUnixTimeRequest();
+    };
+    game::KitEntryScene::vibrateInit = [](bool) { kit::KitSetting::VibrateInit(); };
     int code = 0;
     if (!options.script.empty() || options.monkeySeconds) {
-        code = game::RunDriver(options, data, content, [&options](Engine& e, auto& connections) {
-            return PrepareGame(e, options, connections);
-        });
+        code = game::RunDriver(
+            options, data, content, [&options, &data](Engine& e, auto& connections) {
+                connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(e));
+                return PrepareGame(e, options, data, connections);
+            });
     } else {
         Engine engine;
         std::vector<Connection> connections;
+        kit::KitScreenshot::dataFolder = data;
+        kit::KitScreenshot::InstallAsScreenCapture();
         connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(engine));
         if (!options.layout.empty()) {
             game::LayoutPreview::Show(engine, options.layout);
         } else if (options.testScene) {
             engine.Scenes().Register(game::TestScene::NAME, game::TestScene::Build);
             engine.Scenes().LoadScene(game::TestScene::NAME);
-        } else if (!PrepareGame(engine, options, connections)) {
+        } else if (!PrepareGame(engine, options, data, connections)) {
             std::fprintf(stderr,
                          "catseek: the game's content could not be read from %s (see the "
                          "log)\n",

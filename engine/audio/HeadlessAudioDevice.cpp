@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace engine {
 
@@ -60,6 +62,38 @@ Result<WaveFormat> ReadWaveFormat(std::ifstream& in) {
     return f;
 }
 
+struct OggLength {
+    int channels = 0;
+    int frequency = 0;
+    std::uint64_t frames = 0;
+};
+
+// An Ogg Vorbis file's length without decoding it: the identification header gives channels and
+// rate, and the granule position of the last page is the number of sample frames.
+Result<OggLength> ReadOggLength(std::ifstream& in) {
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t ident = 28; // page header of one segment, then the packet
+    if (bytes.size() < ident + 16 || bytes.compare(0, 4, "OggS") != 0 ||
+        bytes.compare(ident, 7, "\x01vorbis") != 0) {
+        return Result<OggLength>::Fail("not an Ogg Vorbis file");
+    }
+    OggLength out;
+    out.channels = static_cast<unsigned char>(bytes[ident + 11]);
+    out.frequency = static_cast<int>(ReadU32(bytes.data() + ident + 12));
+    // The last page carries the end-of-stream flag; the same four letters could occur in data.
+    std::size_t last = bytes.rfind("OggS");
+    while (last != std::string::npos && last > 0 &&
+           (last + 27 > bytes.size() || bytes[last + 4] != 0 || !(bytes[last + 5] & 0x04))) {
+        last = bytes.rfind("OggS", last - 1);
+    }
+    if (last == std::string::npos || last == 0 || out.frequency <= 0) {
+        return Result<OggLength>::Fail("Ogg Vorbis file without a usable last page");
+    }
+    out.frames = ReadU32(bytes.data() + last + 6) |
+                 (static_cast<std::uint64_t>(ReadU32(bytes.data() + last + 10)) << 32);
+    return out;
+}
+
 } // namespace
 
 AudioClipInfo HeadlessAudioDevice::AddClip(double lengthSeconds, int channels, int frequency) {
@@ -72,6 +106,14 @@ Result<AudioClipInfo> HeadlessAudioDevice::LoadClipFile(const std::filesystem::p
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return Result<AudioClipInfo>::Fail("cannot open " + path.string());
+    }
+    if (path.extension() == ".ogg") {
+        auto ogg = ReadOggLength(in);
+        if (!ogg) {
+            return Result<AudioClipInfo>::Fail(path.string() + ": " + ogg.Error());
+        }
+        return AddClip(static_cast<double>(ogg->frames) / ogg->frequency, ogg->channels,
+                       ogg->frequency);
     }
     auto format = ReadWaveFormat(in);
     if (!format) {

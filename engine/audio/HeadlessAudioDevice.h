@@ -9,7 +9,7 @@ namespace engine {
 
 // A silent device whose voices advance by the time the engine passes to Advance, so tests and
 // headless runs see clips start, loop and end exactly on the clock. Clip files are read for
-// their length only (RIFF WAVE headers).
+// their length only (RIFF WAVE headers, or the last page of an Ogg Vorbis file).
 class HeadlessAudioDevice : public AudioDevice {
 public:
     Result<AudioClipInfo> LoadClipFile(const std::filesystem::path& path) override;

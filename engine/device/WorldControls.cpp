@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 
 namespace engine {
 namespace {
+
+std::mutex& Lock() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 std::map<std::string, std::string, std::less<>>& Values() {
     static std::map<std::string, std::string, std::less<>> values;
@@ -30,12 +36,12 @@ const std::vector<WorldControls::Control>& WorldControls::All() {
     return controls;
 }
 
-const std::string& WorldControls::Get(std::string_view name) {
-    static const std::string none;
+std::string WorldControls::Get(std::string_view name) {
     const Control* control = FindControl(name);
     if (!control) {
-        return none;
+        return {};
     }
+    std::lock_guard lock(Lock());
     auto it = Values().find(name);
     return it != Values().end() ? it->second : control->values.front();
 }
@@ -50,11 +56,13 @@ bool WorldControls::Set(std::string_view name, std::string_view value) {
     if (!Accepts(name, value)) {
         return false;
     }
+    std::lock_guard lock(Lock());
     Values()[std::string(name)] = std::string(value);
     return true;
 }
 
 void WorldControls::Reset() {
+    std::lock_guard lock(Lock());
     Values().clear();
 }
 

@@ -9,7 +9,8 @@ namespace engine {
 // What the world outside the game is doing to the device, as a test or the script driver sets
 // it: named controls with a fixed set of values each. Services read them to behave as they
 // would on a real phone (no network, an advert network with nothing to show); the default of
-// every control is its first value, which leaves the service to its own configuration.
+// every control is its first value, which leaves the service to its own configuration. Safe to
+// read from any thread (the services' requests run on workers).
 //
 //   "network": "on" (the machine's own network), "off" (every request fails at once)
 //   "ads":     "auto" (the advert network's configured fill), "fill" (every request fills),
@@ -26,7 +27,7 @@ public:
     static const std::vector<Control>& All();
 
     // The control's current value; empty for an unknown control.
-    static const std::string& Get(std::string_view name);
+    static std::string Get(std::string_view name);
     // False (and nothing changes) for an unknown control or a value it does not take.
     static bool Set(std::string_view name, std::string_view value);
     static bool Accepts(std::string_view name, std::string_view value);
@@ -35,7 +36,7 @@ public:
 
     // Typed readings of the two controls.
     static bool NetworkOnline() { return Get(NETWORK) != "off"; }
-    static const std::string& AdOutcome() { return Get(ADS); }
+    static std::string AdOutcome() { return Get(ADS); }
 };
 
 } // namespace engine

@@ -443,7 +443,10 @@ std::vector<std::string> PrefStore::Keys() const {
 }
 
 bool PrefStore::Has(std::string_view key) const {
-    return Get(key).has_value();
+    if (auto it = pending.find(key); it != pending.end()) {
+        return it->second.has_value();
+    }
+    return ReadRow(key).has_value();
 }
 
 int PrefStore::GetInt(std::string_view key, int fallback) const {

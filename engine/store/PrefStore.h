@@ -64,6 +64,8 @@ public:
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
 
+    // Whether a value is stored under `key`, readable or not: a caller that checks before
+    // writing (a new player, a free backup name) never replaces an unreadable value.
     bool Has(std::string_view key) const;
     std::optional<PrefValue> Get(std::string_view key) const;
     // The typed reads return the fallback when the key is absent or holds another kind.

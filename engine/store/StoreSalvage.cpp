@@ -2,13 +2,13 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <set>
 #include <sqlite3.h>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -122,11 +122,18 @@ std::optional<StoredRow> RecordAt(std::string_view bytes, std::size_t at) {
     return row;
 }
 
+// A store is a few pages; a file far larger is not worth reading whole to look for rows.
+constexpr std::size_t MAX_SCANNED_BYTES = 64 << 20;
+
 std::string FileBytes(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto size =
+        std::filesystem::is_regular_file(file, ec) ? std::filesystem::file_size(file, ec) : 0;
     std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    std::string bytes(ec ? 0 : std::min<std::size_t>(size, MAX_SCANNED_BYTES), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 // The rows SQLite gives, in key order, until it stops; `complete` says whether it read them all.

@@ -22,14 +22,11 @@ void CheckItems(const CollectionItemConfig& config, AssetProblems& out) {
                            "repeated item id " + std::to_string(items[i].ID()) +
                                " (first used by collection[" + std::to_string(it->second) + "])"});
         }
-        std::set<std::string> paths;
         const auto& levels = items[i].Levels();
         for (std::size_t k = 0; k < levels.size(); ++k) {
-            std::string where = ItemName(i, items[i]) + ".levels[" + std::to_string(k) + "]";
             if (levels[k].empty()) {
-                out.push_back({where, "empty level path"});
-            } else if (!paths.insert(levels[k]).second) {
-                out.push_back({where, "level path \"" + levels[k] + "\" repeated within the run"});
+                out.push_back({ItemName(i, items[i]) + ".levels[" + std::to_string(k) + "]",
+                               "empty level path"});
             }
         }
     }
@@ -78,6 +75,24 @@ void CheckRewards(const CollectionItemConfig& config, AssetProblems& out) {
 }
 
 } // namespace
+
+AssetProblems CatalogueRules::Warnings(const CollectionItemConfig& config) {
+    AssetProblems out;
+    const auto& items = config.Collection();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        std::set<std::string> paths;
+        const auto& levels = items[i].Levels();
+        for (std::size_t k = 0; k < levels.size(); ++k) {
+            if (!levels[k].empty() && !paths.insert(levels[k]).second) {
+                out.push_back({ItemName(i, items[i]) + ".levels[" + std::to_string(k) + "]",
+                               "level path \"" + levels[k] +
+                                   "\" repeated within the run (its position in the run is the "
+                                   "first one's)"});
+            }
+        }
+    }
+    return out;
+}
 
 AssetProblems CatalogueRules::Check(const CollectionItemConfig& config) {
     AssetProblems out;

@@ -14,8 +14,11 @@ class CollectionItemConfig;
 class CatalogueRules {
 public:
     // The invariants: at least one level, unique item ids, a timing entry above 0 s for every
-    // legendary level, no empty or repeated level path within a run, unique reward ids.
+    // legendary level, no empty level path, unique reward ids.
     static AssetProblems Check(const CollectionItemConfig& config);
+    // What is allowed but worth a warning: a level path repeated within a run (the level is
+    // played twice; the run's progress counts the first occurrence).
+    static AssetProblems Warnings(const CollectionItemConfig& config);
     // Every icon (and its grey "_2" variant) and every level template exists under `contentRoot`.
     static AssetProblems CheckFiles(const CollectionItemConfig& config,
                                     const std::filesystem::path& contentRoot);

@@ -140,6 +140,13 @@ CollectionItemConfig::Parse(const Json& root) {
                                                   std::move(timings));
 }
 
+void CollectionItemConfig::LogWarnings(const CollectionItemConfig& config) {
+    AssetProblems warnings = CatalogueRules::Warnings(config);
+    if (!warnings.empty()) {
+        engine::Log::Warning(DescribeProblems(RESOURCE_NAME, warnings));
+    }
+}
+
 engine::Result<std::unique_ptr<CollectionItemConfig>>
 CollectionItemConfig::Load(const std::string& text) {
     auto parsed = Parse(text);
@@ -151,6 +158,7 @@ CollectionItemConfig::Load(const std::string& text) {
         return engine::Result<std::unique_ptr<CollectionItemConfig>>::Fail(
             DescribeProblems(RESOURCE_NAME, problems));
     }
+    LogWarnings(**parsed);
     (*parsed)->OnMapValue();
     return parsed;
 }
@@ -165,6 +173,7 @@ CollectionItemConfig::FromAsset(const nlohmann::json& json) {
         engine::Log::Error("The catalogue is rejected:\n" + error);
         return Out::Fail(error);
     }
+    LogWarnings(**parsed);
     return Out(std::shared_ptr<kit::KitBaseConfig>(std::move(*parsed)));
 }
 

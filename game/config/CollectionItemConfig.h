@@ -71,6 +71,7 @@ public:
     const std::vector<LevelLegendaryData>& LegendaryConfigs() const { return legendaryConfigs; }
 
 private:
+    static void LogWarnings(const CollectionItemConfig& config);
     std::vector<CollectionItemData> collection;
     std::vector<ProgressHintRewardData> progressHint;
     std::vector<LevelLegendaryData> legendaryConfigs;

@@ -3,10 +3,12 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "game/GameSound.h"
 #include "game/config/CollectionItemConfig.h"
 #include "game/main/CatObject.h"
 #include "game/main/Level.h"
 #include "game/popups/RegisterScreenComponents.h"
+#include "game/store/SaveNotice.h"
 #include "kit/config/KitConfigTypes.h"
 #include "kit/gui/RegisterKitComponents.h"
 
@@ -51,11 +53,13 @@ engine::Component* MakeCat(engine::GameObject& object, const nlohmann::json& pro
 
 void RegisterGameComponents() {
     kit::RegisterKitComponents();
+    GameSound::InstallTapSound();
     kit::KitConfigTypes::Register(CollectionItemConfig::RESOURCE_NAME,
                                   &CollectionItemConfig::FromAsset);
     engine::ComponentRegistry::Register("Level", &MakeLevel);
     engine::ComponentRegistry::Register("CatObject", &MakeCat);
     RegisterScreenComponents();
+    engine::ComponentRegistry::Register<SaveNotice>("SaveNotice");
 }
 
 } // namespace game

@@ -11,6 +11,7 @@
 #include "engine/resources/AsyncLoadPump.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Prefs.h"
+#include "game/store/PlayerStore.h"
 
 #include <chrono>
 #include <thread>
@@ -119,30 +120,31 @@ void DriverSession::Quit() {
     engine->System<engine::AppEvents>().RequestQuit();
     connections.clear();
     engine.reset();
-    engine::Prefs::Flush();
+    engine::Prefs::FlushAtExit();
 }
 
 bool DriverSession::Restart() {
     Quit();
-    ReopenStore();
-    return Start();
+    return ReopenStore() && Start();
 }
 
-void DriverSession::ReopenStore() {
+bool DriverSession::ReopenStore() {
     if (setup.dataDir.empty() || engine::Prefs::Store().IsInMemory()) {
         if (onStoreClosed) {
             onStoreClosed({});
         }
-        return;
+        return true;
     }
-    std::filesystem::path path = StorePath();
     engine::Prefs::Release().reset();
     if (onStoreClosed) {
-        onStoreClosed(path);
+        onStoreClosed(StorePath());
     }
+    // Opened as a launch opens it, salvage and notices included.
     if (std::string refusal = PlayerStore::Open(setup.dataDir); !refusal.empty()) {
-        engine::Log::Error("script: the store cannot be opened again: " + refusal);
+        error = "the store could not be opened again: " + refusal;
+        return false;
     }
+    return true;
 }
 
 std::filesystem::path DriverSession::StorePath() const {

@@ -84,7 +84,7 @@ public:
 
 private:
     void Pace();
-    void ReopenStore();
+    bool ReopenStore();
 
     SessionSetup setup;
     std::unique_ptr<engine::Engine> engine;

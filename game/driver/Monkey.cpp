@@ -89,13 +89,13 @@ template <class T> std::string ParseStored(const char* key) {
         return std::string("the record ") + key + " is not a text";
     }
     try {
-        T record;
         auto object = engine::JsonReader::ParseObject(*text);
         engine::JsonReader reader(object);
+        T record;
         T::ReadJson(reader, record);
         if (!reader.Problems().empty()) {
             return std::string("the record ") + key +
-                   " does not parse: " + reader.Problems().front();
+                   " has a member that does not read: " + reader.Problems().front();
         }
     } catch (const std::exception& e) {
         return std::string("the record ") + key + " does not parse: " + e.what();
@@ -260,13 +260,15 @@ void Monkey::Act() {
         Record("pinch " + std::to_string(factor));
         input.Pinch(focus, factor);
     } else if (roll < 74) {
-        static const char keys[] = {'h', 'm', 'r', 'n', 'b'};
-        char key = keys[Pick(5)];
-        Record(key == 'b' ? "key back" : std::string("key ") + key);
-        if (key == 'b') {
+        // Any letter or digit, so every shortcut the game has gets pressed, and the back key.
+        static const char keys[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        int pick = Pick(static_cast<int>(sizeof keys));
+        if (pick == static_cast<int>(sizeof keys) - 1) {
+            Record("key back");
             engine::AppEvents::Current().Back();
         } else {
-            engine::AppEvents::Current().Key(key);
+            Record(std::string("key ") + keys[pick]);
+            engine::AppEvents::Current().Key(keys[pick]);
         }
     } else if (roll < 77) {
         float seconds = Uniform(0.2f, 3);

@@ -137,7 +137,7 @@ CommandFailure RunBot(ScriptRunner& r, LevelBot::Options options, bool mustWin) 
         return "expected a level in play, found " + why + " (scene " + r.Tree().ActiveScene() + ")";
     }
     r.Note("bot: " + report->Text());
-    if (!report->Ok()) {
+    if (!report->unreachable.empty()) {
         return "expected every cat reachable by a tap, found " + report->Text();
     }
     if (mustWin && !report->won && !report->lost) {

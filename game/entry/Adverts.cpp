@@ -10,7 +10,6 @@
 #include "game/entry/GameEntry.h"
 #include "kit/gui/KitTooltipManager.h"
 #include "kit/sdk/KitSDKUtils.h"
-#include "sdk/CheckQC.h"
 #include "sdk/appopen/AppOpenAdManager.h"
 #include "sdk/mediation/AdServices.h"
 #include "sdk/mediation/MediationAdPort.h"
@@ -128,13 +127,6 @@ void ConnectLoadingScreen() {
     entry.remoteBool = [](const std::string& key, bool fallback) {
         return sdk::AdServices::ReadSwitch(key, fallback);
     };
-    if (sdk::CheckQC* gate = sdk::CheckQC::Instance) {
-        entry.onConfigFetched =
-            [gate = engine::Ref<sdk::CheckQC>(gate)](std::function<void()> handler) {
-                return gate ? gate->OnConfigFetched.Subscribe(std::move(handler))
-                            : engine::Connection();
-            };
-    }
 }
 
 void ConnectGame() {
@@ -181,16 +173,8 @@ bool Adverts::Install(const AdvertsOptions& options) {
     if (options.appOpenAtStart) {
         ConnectLoadingScreen();
     }
-    if (sdk::CheckQC* gate = sdk::CheckQC::Instance) {
-        gate->AddAdStarter(StartAppOpen);
-        gate->AddAdStarter(StartMediation);
-    }
     engine::Log::Info("adverts: house-ad network in mode " + options.mode);
     return true;
-}
-
-bool Adverts::WaitsForGate() {
-    return sdk::CheckQC::Instance != nullptr;
 }
 
 void Adverts::Start() {

@@ -8,6 +8,7 @@
 #include "engine/ui/LayoutBinder.h"
 #include "engine/ui/Text.h"
 #include "game/GameScenes.h"
+#include "game/GameSound.h"
 #include "game/config/CollectionItemConfig.h"
 #include "game/data/GameData.h"
 #include "game/lobby/claim/ClaimItemPopup.h"
@@ -42,6 +43,7 @@ void LobbyScene::Awake() {
 }
 
 void LobbyScene::Start() {
+    GameSound::Instance().PlayLobbyBGM();
     if (txt_level && GameData::Instance()) {
         txt_level->text = "Level " + std::to_string(GameData::Instance()->level);
     }

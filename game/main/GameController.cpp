@@ -124,8 +124,10 @@ void GameController::LoadLevel(int level) {
     }
     const CollectionItemConfig* catalogue = Catalogue();
     std::string path;
+    loadProblem = LoadProblem::None;
     if (!catalogue || !catalogue->FindLevel(level, path)) {
         engine::Log::Error("Không có config cho level " + std::to_string(level));
+        loadProblem = LoadProblem::NoConfig;
         return;
     }
     isLegendaryMode = catalogue->IsLegendMode(level);
@@ -160,9 +162,24 @@ void GameController::CollectCats() {
 }
 
 void GameController::SettleRecord(int level) {
-    // The player's level is the one the screen passed; read it as the record's owner.
-    int playerLevel = GameData::Instance() ? GameData::Instance()->level : level;
-    auto settled = LevelRecordSettler::Settle(playerLevel, *Catalogue());
+    GameData* player = GameData::Instance();
+    forProgress = !player || player->level == level;
+    if (forProgress) {
+        SettlePlayerRecord(level);
+        return;
+    }
+    engine::Log::Info("Level " + std::to_string(level) +
+                      " is played for a look (the player is on " + "level " +
+                      std::to_string(player->level) +
+                      "): its record is not kept and a win leaves progress alone");
+    lookRecord = LevelRecordSettler::FreshRecord(level, *Catalogue());
+    record = lookRecord.get();
+    currentHeart = record->Heart;
+    remainTime = record->RemainTime;
+}
+
+void GameController::SettlePlayerRecord(int level) {
+    auto settled = LevelRecordSettler::Settle(level, *Catalogue());
     record = settled.record;
     currentHeart = settled.heart;
     remainTime = settled.remainTime;
@@ -171,6 +188,11 @@ void GameController::SettleRecord(int level) {
         ids.push_back(cat->id);
     }
     LevelRecordSettler::DropUnknownIds(*record, ids);
+    if (LevelRecordSettler::StartOverIfFinished(level, *Catalogue(), numAllCat)) {
+        record = GameRecord::Instance();
+        currentHeart = record->Heart;
+        remainTime = record->RemainTime;
+    }
 }
 
 void GameController::RestoreCats() {
@@ -370,6 +392,11 @@ void GameController::ShowTextLabel(CatObject& cat) {
 }
 
 void GameController::Win() {
+    if (!forProgress) {
+        enableInteract = false;
+        OnWinLevel.Raise();
+        return;
+    }
     const CollectionItemConfig* catalogue = Catalogue();
     int level = LevelWin::AdvanceProgress(*catalogue);
     enableInteract = false;
@@ -378,7 +405,9 @@ void GameController::Win() {
 }
 
 void GameController::UpdateRecord() {
-    record = GameRecord::Instance();
+    if (forProgress) {
+        record = GameRecord::Instance();
+    }
     if (record) {
         currentHeart = record->Heart;
     }
@@ -425,13 +454,20 @@ engine::GameObject* GameController::LoadTemplate(const std::string& path) {
 bool GameController::InstantiateMap(const std::string& path) {
     engine::GameObject* root = mapLoader ? mapLoader(path) : LoadTemplate(path);
     if (!root) {
+        loadProblem = LoadProblem::BrokenTemplate;
         engine::Log::Error("Level template could not be loaded: " + path);
         return false;
     }
     map = root;
     currentLevel = root->GetComponent<Level>();
+    loadProblem = LoadProblem::BrokenTemplate;
     if (!currentLevel) {
         engine::Log::Error("Level template has no Level component: " + path);
+    } else if (!currentLevel->HasMapPicture()) {
+        // The loader has logged the picture's file and why it failed.
+        engine::Log::Error("Level template " + path + ": its map picture could not be loaded");
+        loadProblem = LoadProblem::NoPicture;
+        currentLevel.Reset();
     } else if (!currentLevel->IsValid()) {
         engine::Log::Error("Level template breaks the level rules:\n" +
                            DescribeProblems(path, currentLevel->Problems()));
@@ -442,6 +478,7 @@ bool GameController::InstantiateMap(const std::string& path) {
         map.Reset();
         return false;
     }
+    loadProblem = LoadProblem::None;
     return true;
 }
 

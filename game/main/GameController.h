@@ -84,7 +84,15 @@ public:
     engine::Event<GameController> OnWinLevel;
     engine::Event<GameController> OnLoseLevel;
 
+    // Plays `level`. When it is not the player's current level (GameData.level) it is played
+    // for a look: on a record of its own that is never stored, and a win leaves the player's
+    // progress alone.
     void LoadLevel(int level);
+    // Whether the level in play is the player's current one (its win advances progress).
+    bool PlaysForProgress() const { return forProgress; }
+    // Why the last LoadLevel left no map (None when it loaded).
+    enum class LoadProblem { None, NoConfig, NoPicture, BrokenTemplate };
+    LoadProblem GetLoadProblem() const { return loadProblem; }
     // Finds a cat (taps, tutorials, the magic stick); nothing for a cat already found.
     void Select(CatObject& catObject);
     bool IsEnableInteract() const { return enableInteract; }
@@ -148,6 +156,7 @@ private:
     bool InstantiateMap(const std::string& path);
     void CollectCats();
     void SettleRecord(int level);
+    void SettlePlayerRecord(int level);
     void RestoreCats();
     void RestoreHint(CatObject& cat);
     void FrameCamera();
@@ -169,6 +178,8 @@ private:
 
     // Boosters.
     void ShuffleItems();
+    bool ChooseHintCat();
+    bool IsHintable(const CatObject* cat) const;
     engine::GameObject* TakeHintCircle(CatObject& cat);
     void ReleaseToPool(engine::GameObject& object);
     void ShowHint(engine::Ref<engine::GameObject> circle, engine::Ref<CatObject> cat,
@@ -184,6 +195,10 @@ private:
     engine::Ref<engine::Camera> mainCamera;
     engine::Ref<engine::GameObject> map;
     GameRecord* record = nullptr;
+    // The record of a level played for a look; `record` points at it then.
+    std::unique_ptr<GameRecord> lookRecord;
+    bool forProgress = true;
+    LoadProblem loadProblem = LoadProblem::None;
     std::unique_ptr<engine::PinchGestureRecognizer> scaleGesture;
     std::unique_ptr<engine::PanGestureRecognizer> panGesture;
     std::unique_ptr<engine::TapGestureRecognizer> tapGesture;

@@ -46,18 +46,38 @@ bool GameController::CheckCanHint() {
         return false;
     }
     ShuffleItems();
+    if (!ChooseHintCat()) {
+        engine::Log::Info("Không tìm thấy mèo chưa hint");
+        return false;
+    }
+    return true;
+}
+
+bool GameController::ChooseHintCat() {
+    currentCatHint.Reset();
     for (auto& cat : allItems) {
-        if (cat->transform().childCount() == 0) {
+        if (IsHintable(cat.Get())) {
             currentCatHint = cat;
             return true;
         }
     }
-    engine::Log::Info("Không tìm thấy mèo chưa hint");
     return false;
 }
 
+bool GameController::IsHintable(const CatObject* cat) const {
+    return cat && cat->CanActive() && cat->transform().childCount() == 0 &&
+           std::any_of(allItems.begin(), allItems.end(),
+                       [cat](const engine::Ref<CatObject>& item) { return item.Get() == cat; });
+}
+
 void GameController::Hint(std::function<void()> callBack) {
+    // The choice may be stale (a paid hint runs after its advert): the cat may have been found
+    // or circled since. Choose again then, and use a choice only once.
+    if (!IsHintable(currentCatHint.Get()) && !ChooseHintCat()) {
+        engine::Log::Info("Không tìm thấy mèo chưa hint");
+    }
     CatObject* cat = currentCatHint.Get();
+    currentCatHint.Reset();
     engine::GameObject* circle = cat ? TakeHintCircle(*cat) : nullptr;
     if (!circle || !mainCamera) {
         // Nothing to hint: give control back rather than leave the screen waiting.

@@ -52,6 +52,10 @@ void Level::Awake() {
     }
 }
 
+bool Level::HasMapPicture() const {
+    return mapSpriteRenderer && mapSpriteRenderer->sprite && mapSpriteRenderer->sprite->texture();
+}
+
 LevelLayout Level::Layout() const {
     LevelLayout layout;
     layout.map = bounds;

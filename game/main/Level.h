@@ -25,6 +25,8 @@ public:
     engine::RenderMaterial selectedCatMaterial = engine::RenderMaterial::Default;
 
     engine::Bounds GetBounds() const { return bounds; }
+    // Whether the map picture loaded (a missing or undecodable file leaves it without a sprite).
+    bool HasMapPicture() const;
     engine::RenderMaterial GetLegendarySelectedMaterial() const { return selectedCatMaterial; }
 
     // The map and cats as the level's rules see them.

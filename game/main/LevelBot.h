@@ -31,7 +31,8 @@ public:
         bool won = false;
         bool lost = false;
         std::vector<int> unreachable; // ids of cats no tap could find
-        bool Ok() const { return unreachable.empty(); }
+        // Every cat was reachable and the bot saw the win.
+        bool Ok() const { return unreachable.empty() && won; }
         std::string Text() const;
     };
 
@@ -39,14 +40,16 @@ public:
     LevelBot(GameController& controller, std::function<void()> step, Options options);
     Report Play();
 
+    // A screen point where the hit test answers with `cat` alone, or with no cat at all.
+    bool FindTapPoint(CatObject& cat, engine::Vec2& out) const;
+    bool FindEmptyPoint(engine::Vec2& out) const;
+    void Tap(engine::Vec2 screen);
+
 private:
     void Frames(int count);
-    void Tap(engine::Vec2 screen);
     void Drag(engine::Vec2 from, engine::Vec2 delta);
     void Pinch(engine::Vec2 focus, float factor);
     bool PanTo(engine::Vec3 world);
-    bool FindTapPoint(CatObject& cat, engine::Vec2& out) const;
-    bool FindEmptyPoint(engine::Vec2& out) const;
     bool HitsOnly(engine::Vec2 screen, const CatObject* cat) const;
     bool FindCat(CatObject& cat);
 

@@ -6,6 +6,7 @@
 #include "game/data/GameRecord.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace game {
@@ -29,6 +30,12 @@ LevelRecordSettler::Result LevelRecordSettler::SettleLegendary(int level,
         if (!HasHeartsLeft(heart) || record->RemainTime <= 0) {
             heart = GameConst::MAX_HEART;
             GameRecord::ResetRecord(totalTime);
+        } else if (found && record->RemainTime > totalTime) {
+            engine::Log::Warning("Level record has " + std::to_string(record->RemainTime) +
+                                 " seconds left, more than level " + std::to_string(level) +
+                                 "'s limit of " + std::to_string(totalTime) +
+                                 ": it resumes with the limit");
+            record->RemainTime = totalTime;
         }
     } else {
         GameRecord::ResetRecord(totalTime);
@@ -50,6 +57,27 @@ LevelRecordSettler::Result LevelRecordSettler::SettleNormal(int level) {
         GameRecord::ResetRecord(0);
     }
     return Current(heart);
+}
+
+std::unique_ptr<GameRecord> LevelRecordSettler::FreshRecord(int level,
+                                                            const CollectionItemConfig& config) {
+    auto record = std::make_unique<GameRecord>();
+    record->Level = level;
+    record->Heart = GameConst::MAX_HEART;
+    record->RemainTime = config.GetLevelTotalTime(level);
+    return record;
+}
+
+bool LevelRecordSettler::StartOverIfFinished(int level, const CollectionItemConfig& config,
+                                             int catCount) {
+    GameRecord* record = GameRecord::Instance();
+    if (!record || catCount <= 0 || static_cast<int>(record->IdsCatFound.Size()) < catCount) {
+        return false;
+    }
+    engine::Log::Warning("Level record lists every cat of level " + std::to_string(level) +
+                         " as found: the level starts over");
+    GameRecord::ResetRecord(config.GetLevelTotalTime(level));
+    return true;
 }
 
 bool LevelRecordSettler::HasHeartsLeft(int heart) {

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/device/AppEvents.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -16,12 +17,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameConst.h"
+#include "game/GameScenes.h"
+#include "game/GameSound.h"
 #include "game/HapticManager.h"
 #include "game/TextHolderController.h"
 #include "game/VFXPoolController.h"
 #include "game/config/CollectionItemConfig.h"
 #include "game/data/GameData.h"
 #include "game/data/GameRecord.h"
+#include "game/data/PlayerRecords.h"
 #include "game/main/GameController.h"
 #include "game/main/GameControllerUI.h"
 #include "kit/gui/KitTooltipManager.h"
@@ -113,6 +117,22 @@ struct MainSceneLiteBuilder {
         auto& top = Bar(ct, "TopBar", 1 - TOP_BAR, 1);
         auto& statusText = Label(top.transform(), 34);
         Bar(ct, "BottomBar", 0, BOTTOM_BAR);
+        auto& panel = Bar(ct, "MessagePanel", 0.36f, 0.64f);
+        auto& panelRect = *panel.gameObject().GetComponent<engine::RectTransform>();
+        panelRect.anchorMin.x = 0.06f;
+        panelRect.anchorMax.x = 0.94f;
+        auto& icon = Rect("Icon", panel.transform(), {0.5f, 1}, {0.5f, 1});
+        icon.pivot = {0.5f, 1};
+        icon.sizeDelta = {230, 230};
+        icon.anchoredPosition = {0, -40};
+        auto& iconImage = icon.gameObject().AddComponent<engine::Image>();
+        iconImage.sprite = LoadSprite("Sprites/UI/app_icon");
+        iconImage.raycastTarget = false;
+        auto& messageText = Label(panel.transform(), 52);
+        auto& messageRect = *messageText.gameObject().GetComponent<engine::RectTransform>();
+        messageRect.anchorMax.y = 0.5f;
+        messageRect.sizeDelta = {-80, -20}; // margins inside the panel
+        panel.gameObject().SetActive(false);
 
         auto& ui = engine::GameObject::Create("GameplayScreen").AddComponent<GameControllerUI>();
         engine::GameObject::Create("HapticManager").AddComponent<HapticManager>();
@@ -148,6 +168,8 @@ struct MainSceneLiteBuilder {
         scene.controller = &controller;
         scene.ui = &ui;
         scene.statusText = &statusText;
+        scene.messagePanel = &panel.gameObject();
+        scene.messageText = &messageText;
     }
 };
 
@@ -176,18 +198,19 @@ void MainSceneLite::Start() {
     }
     Subscribe();
     controller->SetCanInteract(false);
-    if (GameData::Instance()) {
-        GameData::Instance()->level = level;
-    }
+    // The player's saved level is never changed here: a level other than it is played for a look.
     controller->LoadLevel(level);
     if (!controller->Map()) {
         missingLevel = true;
+        ExplainMissingMap();
         Refresh();
         return;
     }
+    controller->IsLevelLegendary() ? GameSound::Instance().PlayLegendBGM()
+                                   : GameSound::Instance().PlayBGM();
     engine::Ref<MainSceneLite> self(this);
     controller->ZoomIn(0.8f, 0.3f, [self] {
-        if (self && self->controller) {
+        if (self && self->controller && self->PlayingOn()) {
             self->controller->SetCanInteract(true);
             self->timerRunning = self->controller->IsLevelLegendary();
         }
@@ -198,14 +221,16 @@ void MainSceneLite::Start() {
 void MainSceneLite::Subscribe() {
     initConnection =
         controller->OnInitItems.Subscribe([this](bool, int, int time) { ui->counter = time; });
-    foundConnection =
-        controller->OnFoundItem.Subscribe([this](bool, CatObject&, int) { Refresh(); });
+    // The event comes before the controller counts the cat, so the count is taken from it.
+    foundConnection = controller->OnFoundItem.Subscribe([this](bool, CatObject&, int remain) {
+        foundCount = controller->NumAllCat() - remain;
+        Refresh();
+    });
     errorConnection = controller->OnPickError.Subscribe([this](bool) {
         if (controller->IsLevelLegendary()) {
             ui->counter = std::max(ui->counter - GameConst::TIME_DECREASE_ERROR, 0);
             if (ui->counter <= 0) {
-                outOfTime = true;
-                timerRunning = false;
+                EndByTime();
             }
         }
         Refresh();
@@ -218,6 +243,7 @@ void MainSceneLite::Subscribe() {
     loseConnection = controller->OnLoseLevel.Subscribe([this] {
         lost = true;
         timerRunning = false;
+        controller->SetCanInteract(false);
         Refresh();
     });
 }
@@ -233,37 +259,72 @@ void MainSceneLite::Tick() {
     while (tickClock >= 1 && timerRunning) {
         tickClock -= 1;
         if (--ui->counter <= 0) {
-            ui->counter = 0;
-            outOfTime = true;
-            timerRunning = false;
-            controller->SetCanInteract(false);
+            EndByTime();
         }
         Refresh();
     }
 }
 
+// Both ways the countdown runs out (the clock, or a wrong tap's penalty) end the level alike.
+void MainSceneLite::EndByTime() {
+    ui->counter = 0;
+    outOfTime = true;
+    timerRunning = false;
+    controller->SetCanInteract(false);
+}
+
+void MainSceneLite::ExplainMissingMap() {
+    char line[200];
+    using Problem = GameController::LoadProblem;
+    Problem problem = controller->GetLoadProblem();
+    if (problem == Problem::NoConfig && catalogue && level > catalogue->LevelCount()) {
+        allLevelsWon = true;
+        std::snprintf(line, sizeof line,
+                      "You found every cat so far!\nNew levels are coming soon.");
+    } else if (problem == Problem::NoPicture) {
+        std::snprintf(line, sizeof line, "The picture of level %d could not be loaded.", level);
+    } else if (problem == Problem::BrokenTemplate) {
+        std::snprintf(line, sizeof line, "Level %d could not be loaded.", level);
+    } else {
+        std::snprintf(line, sizeof line, "Level %d does not exist.", level);
+    }
+    message = line;
+}
+
 void MainSceneLite::Refresh() {
+    if (allLevelsWon) {
+        status = "Every level won";
+    } else {
+        status = missingLevel ? "Level " + std::to_string(level) : PlayLine();
+    }
+    if (statusText) {
+        statusText->text = status;
+    }
+    if (messageText) {
+        messageText->text = message;
+    }
+    if (messagePanel) {
+        messagePanel->SetActive(!message.empty());
+    }
+}
+
+std::string MainSceneLite::PlayLine() const {
     char line[160];
-    if (missingLevel) {
-        std::snprintf(line, sizeof line, "Level %d does not exist", level);
-    } else if (won) {
+    if (won) {
         std::snprintf(line, sizeof line, "Level %d won! R: play again%s", level,
-                      HasNextLevel() ? ", N: next level" : "");
+                      HasNextLevel() ? ", N: next" : "");
     } else if (lost || outOfTime) {
         std::snprintf(line, sizeof line, "%s  R: try again",
                       outOfTime ? "Out of time!" : "Out of hearts!");
     } else if (controller->IsLevelLegendary()) {
         std::snprintf(line, sizeof line, "Hearts %d   Cats %d/%d   Time %d:%02d",
-                      controller->CurrentHeart(), controller->CurrentCatFoundCount(),
-                      controller->NumAllCat(), ui->counter / 60, ui->counter % 60);
+                      controller->CurrentHeart(), foundCount, controller->NumAllCat(),
+                      ui->counter / 60, ui->counter % 60);
     } else {
         std::snprintf(line, sizeof line, "Hearts %d   Cats %d/%d", controller->CurrentHeart(),
-                      controller->CurrentCatFoundCount(), controller->NumAllCat());
+                      foundCount, controller->NumAllCat());
     }
-    status = line;
-    if (statusText) {
-        statusText->text = status;
-    }
+    return line;
 }
 
 void MainSceneLite::OnKey(char key) {
@@ -272,7 +333,7 @@ void MainSceneLite::OnKey(char key) {
     }
     engine::Ref<MainSceneLite> self(this);
     auto giveBack = [self] {
-        if (self && self->controller && !self->won) {
+        if (self && self->controller && self->PlayingOn()) {
             self->controller->SetCanInteract(true);
         }
     };
@@ -293,21 +354,48 @@ void MainSceneLite::OnKey(char key) {
 }
 
 bool MainSceneLite::HasNextLevel() const {
+    // Past the last level is the player's own next stop once every level is won.
     const CollectionItemConfig* config = catalogue;
-    return config && !config->HasPassedAllLevel(level + 1);
+    bool playersNext = GameData::Instance() && GameData::Instance()->level == level + 1;
+    return config && (!config->HasPassedAllLevel(level + 1) || playersNext);
 }
 
 void MainSceneLite::Restart() {
-    // A finished level starts over; one in progress resumes from its record.
+    // A lost level starts over; one in progress resumes from its record. A won level is no
+    // longer the player's current one, so it is played again for a look, from the start.
     if (lost || outOfTime) {
         if (GameRecord* record = controller->Record()) {
             record->Level = 0;
         }
     }
-    if (won && GameData::Instance()) {
-        GameData::Instance()->level = level;
-    }
     engine::Engine::Current().Scenes().LoadScene(NAME);
+}
+
+void MainSceneLite::OnBack() {
+    // Not while a booster's animation has the controls.
+    if (controller && controller->Map() && PlayingOn() && !controller->IsEnableInteract()) {
+        return;
+    }
+    engine::SceneManager& scenes = engine::Engine::Current().Scenes();
+    if (!scenes.IsRegistered(GameScenes::LOBBY)) {
+        engine::AppEvents::Current().RequestQuit();
+        return;
+    }
+    StoreCountdown();
+    scenes.LoadScene(GameScenes::LOBBY);
+}
+
+void MainSceneLite::StoreCountdown() {
+    if (controller && controller->Map() && controller->IsLevelLegendary() && controller->Record()) {
+        controller->Record()->SaveRemainTime(ui->counter);
+    }
+}
+
+void MainSceneLite::SaveRecords() {
+    if (MainSceneLite* scene = Current()) {
+        scene->StoreCountdown();
+    }
+    PlayerRecords::SaveAll();
 }
 
 } // namespace game

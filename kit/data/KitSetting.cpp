@@ -77,6 +77,12 @@ void KitSetting::StopSfx(int soundId) {
     }
 }
 
+void KitSetting::ApplyStored() {
+    SetCanPlayMusic(CanPlayMusic());
+    SetCanPlaySound(CanPlaySound());
+    VibrateInit();
+}
+
 void KitSetting::VibrateInit() {
     KitVibration::Init();
 }

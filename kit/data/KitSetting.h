@@ -47,6 +47,9 @@ public:
     static void ResumeSfx(int soundId);
     static void StopSfx(int soundId);
 
+    // Writes the stored music and sound switches back through their setters, which applies the
+    // sound manager's volumes, and initialises vibration: what the game does at every start.
+    static void ApplyStored();
     static void VibrateInit();
     // The short tick, only while vibration is on.
     static void Vibrate();

@@ -6,6 +6,11 @@
 #include "engine/ui/UiProperties.h"
 #include "kit/gui/KitButton.h"
 #include "kit/resize/KitCanvasScale.h"
+#include "kit/resize/KitPositionObject.h"
+#include "kit/resize/KitSafeArea.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace kit {
 namespace {
@@ -65,11 +70,57 @@ engine::Component* MakeCanvasScale(engine::GameObject& object, const json& p) {
     return &fit;
 }
 
+engine::Vec3 ReadVec3(const json& e, const char* key, engine::Vec3 fallback) {
+    auto it = e.find(key);
+    if (it == e.end()) {
+        return fallback;
+    }
+    if (!it->is_array() || it->size() < 2 || it->size() > 3) {
+        throw std::invalid_argument("\"" + std::string(key) + "\" must be [x, y(, z)]");
+    }
+    return {(*it)[0].get<float>(), (*it)[1].get<float>(),
+            it->size() > 2 ? (*it)[2].get<float>() : fallback.z};
+}
+
+template <class C>
+engine::Component* MakeFit(engine::GameObject& object, const json& p, const char* name,
+                           const char* field, engine::Vec3 fallback) {
+    CheckKnown(p, name, {"allData"});
+    std::vector<typename C::Data> entries;
+    for (const json& e : p.value("allData", json::array())) {
+        CheckKnown(e, name, {"screen", field});
+        entries.push_back({ReadSize(e), ReadVec3(e, field, fallback)});
+    }
+    auto& fit = object.AddComponent<C>();
+    if (p.contains("allData")) {
+        fit.allData = std::move(entries);
+    }
+    return &fit;
+}
+
+engine::Component* MakePositionObject(engine::GameObject& object, const json& p) {
+    return MakeFit<KitPositionObject>(object, p, "KitPositionObject", "position", {});
+}
+
+engine::Component* MakeScaleObject(engine::GameObject& object, const json& p) {
+    return MakeFit<KitScaleObject>(object, p, "KitScaleObject", "scale", {1, 1, 1});
+}
+
+engine::Component* MakeSafeArea(engine::GameObject& object, const json& p) {
+    CheckKnown(p, "KitSafeArea", {"enable"});
+    auto& safe = object.AddComponent<KitSafeArea>();
+    safe.enable = p.value("enable", true);
+    return &safe;
+}
+
 } // namespace
 
 void RegisterKitComponents() {
     engine::ComponentRegistry::Register("KitButton", MakeKitButton);
     engine::ComponentRegistry::Register("KitCanvasScale", MakeCanvasScale);
+    engine::ComponentRegistry::Register("KitPositionObject", MakePositionObject);
+    engine::ComponentRegistry::Register("KitScaleObject", MakeScaleObject);
+    engine::ComponentRegistry::Register("KitSafeArea", MakeSafeArea);
 }
 
 } // namespace kit

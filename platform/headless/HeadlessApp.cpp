@@ -6,7 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/device/AppEvents.h"
 #include "engine/device/Screen.h"
+#include "engine/device/ScreenCapture.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture.h"
 #include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/SdlTextCache.h"
 
@@ -46,8 +48,34 @@ OffscreenTarget* HeadlessApp::Render(const FrameBuilder& build) {
     return target.get();
 }
 
+namespace {
+
+std::shared_ptr<Texture> FrameOf(const OffscreenTarget* target) {
+    return target
+               ? Texture::FromPixels("frame", target->width(), target->height(), target->Pixels())
+               : nullptr;
+}
+
+// Through the game's screenshot saver when one is installed, else the target's own PNG writer.
+bool SaveShot(const OffscreenTarget* shot, const std::filesystem::path& path) {
+    ScreenCapture& capture = ScreenCapture::Current();
+    if (!shot || !capture.HasSaver()) {
+        return shot && shot->SavePng(path);
+    }
+    auto frame = FrameOf(shot);
+    bool saved = frame && capture.Save(*frame, path);
+    if (saved) {
+        Log::Info("screenshot saved to " + path.string());
+    }
+    return saved;
+}
+
+} // namespace
+
 int HeadlessApp::Run(Engine& engine, const FrameBuilder& build) {
     AppEvents& app = engine.System<AppEvents>();
+    ScreenCapture& capture = engine.System<ScreenCapture>();
+    capture.SetProvider([this, &build] { return FrameOf(Render(build)); });
     auto next = std::chrono::steady_clock::now();
     bool pace = options.realTime && options.frames <= 0;
     for (int frame = 1; !app.quitRequested() && !stopRequested && !QuitSignals::Requested();
@@ -59,14 +87,16 @@ int HeadlessApp::Run(Engine& engine, const FrameBuilder& build) {
                 break;
             }
             OffscreenTarget* shot = Render(build);
+            capture.SetProvider(nullptr);
             app.RequestQuit();
-            return shot && shot->SavePng(options.screenshotPath) ? 0 : 1;
+            return SaveShot(shot, options.screenshotPath) ? 0 : 1;
         }
         if (pace) {
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
         }
     }
+    capture.SetProvider(nullptr);
     app.RequestQuit();
     return 0;
 }

@@ -6,8 +6,10 @@
 #include "engine/core/Engine.h"
 #include "engine/device/AppEvents.h"
 #include "engine/device/HeadlessVibrationDevice.h"
+#include "engine/device/ScreenCapture.h"
 #include "engine/device/Vibration.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture.h"
 #include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/RenderListSignature.h"
 #include "platform/sdl/SdlAudioDevice.h"
@@ -111,7 +113,7 @@ bool SdlApp::DrawFrame(const FrameBuilder& build, bool force, const std::filesys
     if (force || !shownAny || signature != shownSignature) {
         renderer->Draw(list);
         if (!shot.empty()) {
-            saved = SdlScreenshot::SaveRenderer(window->Renderer(), shot);
+            saved = SaveShot(shot);
         }
         SDL_RenderPresent(window->Renderer());
         ++framesDrawn;
@@ -121,7 +123,33 @@ bool SdlApp::DrawFrame(const FrameBuilder& build, bool force, const std::filesys
     return saved;
 }
 
+std::shared_ptr<Texture> SdlApp::ReadFrame() {
+    int w = 0, h = 0;
+    auto pixels = SdlScreenshot::ReadPixels(window->Renderer(), w, h);
+    return pixels.empty() ? nullptr : Texture::FromPixels("frame", w, h, std::move(pixels));
+}
+
+bool SdlApp::SaveShot(const std::filesystem::path& shot) {
+    ScreenCapture& capture = ScreenCapture::Current();
+    if (!capture.HasSaver()) {
+        return SdlScreenshot::SaveRenderer(window->Renderer(), shot);
+    }
+    auto frame = ReadFrame();
+    bool saved = frame && capture.Save(*frame, shot);
+    if (saved) {
+        Log::Info("screenshot saved to " + shot.string());
+    }
+    return saved;
+}
+
 int SdlApp::Run(Engine& engine, const FrameBuilder& build) {
+    // What the game's screenshot utilities capture: the frame drawn now, read back unpresented.
+    ScreenCapture& capture = engine.System<ScreenCapture>();
+    capture.SetProvider([this, &build] {
+        build(list);
+        renderer->Draw(list);
+        return ReadFrame();
+    });
     AppEvents& app = engine.System<AppEvents>();
     Input& input = engine.System<Input>();
     SdlInput events;
@@ -189,7 +217,9 @@ int SdlApp::Run(Engine& engine, const FrameBuilder& build) {
         if (last && !options.screenshotPath.empty()) {
             shot = options.screenshotPath;
         } else if (shotRequested) {
-            shot = SdlScreenshot::NextPath(options.screenshotDir);
+            shot = capture.HasNamer()
+                       ? capture.NameFor(window->drawableWidth(), window->drawableHeight())
+                       : SdlScreenshot::NextPath(options.screenshotDir);
         }
         if (!window->Hidden() || !shot.empty()) {
             if (!DrawFrame(build, forceDraw || !shot.empty(), shot) && last) {
@@ -203,6 +233,7 @@ int SdlApp::Run(Engine& engine, const FrameBuilder& build) {
         }
         clock.WaitForNextFrame();
     }
+    capture.SetProvider(nullptr);
     app.RequestQuit();
     return exitCode;
 }

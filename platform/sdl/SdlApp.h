@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Texture;
+
 class Engine;
 class SdlAudioDevice;
 class SdlRenderer;
@@ -54,6 +56,10 @@ public:
 private:
     SdlApp() = default;
     bool DrawFrame(const FrameBuilder& build, bool force, const std::filesystem::path& shot);
+    // The drawn frame (before it is presented) as a texture, or null.
+    std::shared_ptr<Texture> ReadFrame();
+    // Through the game's screenshot saver when one is installed, else the backend's own.
+    bool SaveShot(const std::filesystem::path& shot);
 
     SdlAppOptions options;
     std::unique_ptr<SdlWindow> window;

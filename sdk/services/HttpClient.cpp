@@ -1,5 +1,7 @@
 #include "sdk/services/HttpClient.h"
 
+#include "engine/device/WorldControls.h"
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -41,6 +43,11 @@ HttpResponse Perform(const std::string& url, const std::string* postBody,
                      const std::atomic<bool>* cancel) {
     GlobalInit();
     HttpResponse out;
+    // The device's network switch (the script driver's `network off`); local files still read.
+    if (!engine::WorldControls::NetworkOnline() && url.rfind("file:", 0) != 0) {
+        out.error = "the network is off";
+        return out;
+    }
     std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) {
         out.error = "libcurl could not start a request";

@@ -12,7 +12,11 @@ void JournalAnalytics::LogEvent(std::string_view name,
                                 const std::vector<AnalyticsParameter>& params) {
     nlohmann::ordered_json p = nlohmann::ordered_json::object();
     for (const auto& param : params) {
-        std::visit([&](const auto& v) { p[param.name] = v; }, param.value);
+        if (param.number) {
+            p[param.name] = *param.number;
+        } else {
+            p[param.name] = param.text;
+        }
     }
     journal->Append(name, std::move(p));
 }
@@ -40,7 +44,7 @@ void JournalAttribution::LogAdRevenue(const AdRevenueRecord& r) {
         return;
     }
     nlohmann::ordered_json p = {{"network", r.networkName},
-                                {"network_type", r.networkType},
+                                {"network_type", r.mediationNetwork},
                                 {"revenue", r.revenue},
                                 {"currency", r.currency}};
     for (const auto& [k, v] : r.extra) {

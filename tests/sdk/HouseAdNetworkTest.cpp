@@ -1,5 +1,6 @@
 #include "sdk/services/ads/HouseAdNetwork.h"
 #include "engine/device/AppEvents.h"
+#include "engine/device/WorldControls.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
@@ -207,6 +208,34 @@ TEST_F(HouseAdNetworkTest, TheCountdownStandsWhileTheAppIsInTheBackground) {
     engine::AppEvents::Current().SetPaused(false);
     app.Advance(2.1);
     EXPECT_TRUE(events.Has("rewarded rewarded"));
+}
+
+TEST_F(HouseAdNetworkTest, TheDevicesAdvertOutcomeOverridesTheConfiguredOdds) {
+    struct Case {
+        const char* outcome;
+        double fillRate;
+        const char* loaded;
+        const char* shown;
+    } cases[] = {
+        {"no-fill", 1, "inter load failed: no fill", "inter show failed: not ready"},
+        {"fill", 0, "inter ready", "inter opened"},
+        {"fail-show", 1, "inter ready", "inter show failed: the creative failed to open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        engine::WorldControls::Set(engine::WorldControls::ADS, c.outcome);
+        settings.fillRate = c.fillRate;
+        events.events.clear();
+        Start();
+        network->LoadInterstitial();
+        ASSERT_TRUE(StepUntil(c.loaded));
+        network->ShowInterstitial();
+        app.Step();
+        EXPECT_TRUE(events.Has(c.shown));
+        view->CloseFullScreen();
+        app.Step();
+    }
+    engine::WorldControls::Reset();
 }
 
 TEST_F(HouseAdNetworkTest, QuittingDuringAnAdvertReportsItsCloseAtOnce) {

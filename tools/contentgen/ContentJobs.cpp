@@ -5,6 +5,7 @@
 #include "FoundMarkArt.h"
 #include "IconPainter.h"
 #include "LevelBuilder.h"
+#include "MusicSynth.h"
 #include "SoundSynth.h"
 #include "UiPainter.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 // Raise a version when its painter changes so that its outputs are drawn again.
 constexpr int CAT_VERSION = 1;
-constexpr int LEVEL_VERSION = 8;
+constexpr int LEVEL_VERSION = 12;
 constexpr int ICON_VERSION = 1;
 constexpr int UI_VERSION = 3;
 constexpr int SOUND_VERSION = 1;
@@ -118,6 +119,7 @@ std::vector<Job> AllJobs(const std::filesystem::path& cataloguePath) {
     AddUiJobs(jobs, UiArt());
     AddUiJobs(jobs, FoundMarkArt());
     AddSoundJobs(jobs);
+    AddMusicJobs(jobs);
     jobs.push_back({AD_CREATIVES_LIST, "ads1" + AdCreativesDescription(), AdCreativeOutputs(), 1,
                     BuildAdCreatives});
     return jobs;

@@ -24,6 +24,19 @@ DrawFn CoverProp(const std::string& theme, double x, double y, double w, double 
         Rgb stone = Rgb::Hex("#a7a39a").Mix(ground, 0.25);
         return [=](cairo_t* c) { props::Rock(c, x, y, w * 1.1, h, stone, seed); };
     }
+    if (theme == "autumn") {
+        if (roll < 0.7) {
+            Rgb leaf = Rgb::Hex("#c9702a").Mix(ground, 0.3);
+            return [=](cairo_t* c) { props::LeafPile(c, x, y, w * 1.1, h, leaf, seed); };
+        }
+        Rgb stone = Rgb::Hex("#a7a39a").Mix(ground, 0.25);
+        return [=](cairo_t* c) { props::Rock(c, x, y, w * 1.1, h, stone, seed); };
+    }
+    if (theme == "snow") {
+        // Snowdrifts, white with a blue shade, the colour of the ground they rise from.
+        Rgb snow = Rgb::Hex("#e8eef5").Mix(ground, 0.4);
+        return [=](cairo_t* c) { props::Rock(c, x, y, w * 1.15, h, snow, seed); };
+    }
     if (theme == "beach") {
         if (roll < 0.5) {
             Rgb leaf = Rgb::Hex("#a9b35e").Mix(ground, rng.Range(0.1, 0.4));
@@ -81,8 +94,7 @@ DrawFn Tinted(DrawFn inner, double, double, double, double) {
         inner(c);
         // The whole of what the prop drew takes the tint, leaves past its box too.
         cairo_set_operator(c, CAIRO_OPERATOR_ATOP);
-        cairo_set_source_rgba(c, 0.12, 0.1, 0.35, 0.22);
-        cairo_paint(c);
+        PaintNight(c);
         cairo_pop_group_to_source(c);
         cairo_paint(c);
     };

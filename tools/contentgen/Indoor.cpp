@@ -198,11 +198,13 @@ void FloorItem(SceneKit& kit, const Room& room, double x, double y) {
         Rgb shade = room.accent.Light(0.3);
         int id = kit.NewId();
         kit.Depth().Add(y, [=](cairo_t* c) { props::Lamp(c, x, y, s, shade); });
+        kit.AddLight(x, y - 330 * s, 300 * s);
         kit.Block(x - 85 * s, y - 430 * s, 170 * s, 430 * s, y, id);
         kit.AddSpot({Spot::Open, x + 150, y, 170, 0, false});
     } else {
         double r = rng.Range(40, 55);
         Rgb a = room.accent, b = Rgb::Hex("#fbf3e4");
+        kit.Stand(x - r, 2 * r, y);
         kit.Depth().Add(y, [=](cairo_t* c) { props::Ball(c, x, y, r, a, b); });
         kit.AddSpot({Spot::Open, x - r * 2.6, y, 170, 0, false});
     }
@@ -291,8 +293,10 @@ void Furniture(SceneKit& kit, const Room& room) {
         double sy = room.floorY + 90;
         Rgb fabric = room.fabric;
         int id = kit.NewId();
+        kit.BeginItem();
         kit.Depth().Add(sy, [=](cairo_t* c) { props::Sofa(c, sx, sy, sw, sh, fabric); });
         kit.Block(sx - sw / 2, sy - sh, sw, sh, sy, id);
+        kit.EndItem();
         kit.AddSpot({Spot::Peek, sx + rng.Range(-sw * 0.3, sw * 0.3), sy - sh + 4, 130, 0, false},
                     id);
         kit.AddSpot({Spot::Top, sx + rng.Range(-sw * 0.3, sw * 0.3), sy - sh * 0.45, 170, 0, false},
@@ -315,13 +319,26 @@ void Furniture(SceneKit& kit, const Room& room) {
         double tx = sx + rng.Range(-200, 200), ty = room.bottom - 140;
         Rgb wood = room.wood;
         int tid = kit.NewId();
+        // The table's ground is its whole top seen from the front: nothing stands on or in it.
+        kit.BeginItem();
+        kit.Stand(tx - 270, 540, ty);
         kit.Depth().Add(ty, [=](cairo_t* c) { props::Table(c, tx, ty, 520, 170, wood); });
         kit.Block(tx - 260, ty - 180, 520, 50, ty, tid);
+        kit.EndItem();
         kit.AddSpot({Spot::Shadow, tx + rng.Range(-100, 100), ty - 4, 110, 0, true}, tid);
         kit.AddSpot({Spot::Top, tx + rng.Range(-150, 150), ty - 180, 150, 0, false}, tid);
     } else {
+        double firstX = -1e9;
         for (int i = 0; i < 2; ++i) {
             double rx = rng.Range(300, w - 300), ry = room.top + wallH * rng.Range(0.3, 0.5);
+            // Round windows keep apart; after a few tries the second one is left out.
+            for (int attempt = 0; attempt < 6 && std::abs(rx - firstX) < 340; ++attempt) {
+                rx = rng.Range(300, w - 300);
+            }
+            if (std::abs(rx - firstX) < 340) {
+                break;
+            }
+            firstX = rx;
             cairo_arc(cr, rx, ry, 130, 0, 2 * M_PI);
             (kit.Request().night ? Rgb::Hex("#2c3a66") : Rgb::Hex("#a7d8f0")).Set(cr);
             cairo_fill_preserve(cr);
@@ -340,6 +357,11 @@ void Furniture(SceneKit& kit, const Room& room) {
         Shelf(kit, room, rng.Range(800, 1200), rng.Range(1700, 2200), room.top + wallH * 0.6);
     }
     double y0 = room.floorY + 70;
+    // Spare places on the floor, for rooms that must hold many cats; crowded ones are filtered out.
+    for (int i = 0; i < 14; ++i) {
+        kit.AddSpot(
+            {Spot::Open, rng.Range(150, w - 150), rng.Range(y0, room.bottom - 90), 170, 0, false});
+    }
     // Two loose rows of things on the floor, the nearer one offset so they do not line up.
     for (int row = 0; row < 2; ++row) {
         double ya = row == 0 ? y0 : (y0 + room.bottom - 90) / 2;
@@ -347,7 +369,13 @@ void Furniture(SceneKit& kit, const Room& room) {
         for (double x = 200 + row * rng.Range(80, 180); x < w - 150; x += rng.Range(300, 460)) {
             double y = rng.Range(ya, yb);
             if (rng.Chance(0.78)) {
-                FloorItem(kit, room, x, y);
+                for (int attempt = 0; attempt < 3; ++attempt) {
+                    kit.BeginItem();
+                    FloorItem(kit, room, x + (attempt ? rng.Range(-120, 120) : 0), y);
+                    if (kit.EndItem()) {
+                        break;
+                    }
+                }
             } else {
                 kit.AddSpot({Spot::Open, x, y, 170, 0, false});
             }
@@ -388,6 +416,8 @@ Scene BuildIndoor(const SceneRequest& request) {
         kinds = {"kitchen", rng.Chance(0.5) ? "living" : "attic", "kitchen"};
     } else if (request.theme == "library") {
         kinds = {"library", rng.Chance(0.5) ? "living" : "attic", "library"};
+    } else if (request.theme == "attic") {
+        kinds = {"attic", "attic", "attic"};
     } else {
         static const char* middles[] = {"living", "kitchen", "library"};
         kinds = {request.variant % 2 ? "living" : "attic", middles[request.variant % 3], "living"};
@@ -397,6 +427,13 @@ Scene BuildIndoor(const SceneRequest& request) {
     for (size_t i = 0; i < kinds.size(); ++i) {
         Room room =
             MakeRoom(kinds[i], roomH * double(i), roomH * double(i + 1) - 40, request.variant, rng);
+        if (request.theme == "attic") {
+            // Bare boards under the roof: the wood of the walls, dim and warm.
+            static const char* boards[] = {"#c9a27a", "#b9916a", "#d2b48a", "#a98a6a"};
+            room.wall = Rgb::Hex(boards[(request.variant + i) % 4]);
+            room.wall2 = room.wall.Shade(0.88);
+            room.floor = Rgb::Hex("#8f6648").Mix(room.wall, 0.3);
+        }
         PaintWall(kit, room);
         Furniture(kit, room);
         if (i + 1 < kinds.size()) {

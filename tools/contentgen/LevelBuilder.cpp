@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -317,13 +318,24 @@ private:
                 return false;
             }
         }
+        Footprint ground = GroundOf(x, y, w, h);
+        if (std::any_of(scene.ground.begin(), scene.ground.end(),
+                        [&](const Footprint& f) { return f.Overlaps(ground); })) {
+            return false;
+        }
         return x > 10 && y > 10 && x + w < plan.width - 10 && y + h < plan.height - 10;
+    }
+
+    // The ground a cover's box (as Fits and Add see it) stands on: its middle, at its base.
+    static Footprint GroundOf(double bx, double by, double bw, double bh) {
+        return Footprint::Of(bx + bw * 0.15, bw * 0.7, by + bh - 30);
     }
 
     // The prop's index in the foreground, or -1 for a decoy painted into the map.
     int Add(double x, double base, double w, double h, bool inAtlas, Rng& rng) {
         Rgb ground = scene.background->Average(int(x - w / 2), int(base - 30), int(w), 40);
         double bx = x - w * 0.65, by = base - h * 1.25, bw = w * 1.3, bh = h * 1.25 + 30;
+        scene.ground.push_back(GroundOf(bx, by, bw, bh));
         DrawFn draw = CoverProp(plan.theme, x, base, w, h, ground, rng.Next());
         boxes.push_back({bx, by, bw, bh});
         if (!inAtlas) {
@@ -336,7 +348,7 @@ private:
         }
         int index = int(scene.foreground.size());
         owners.push_back(index);
-        scene.foreground.push_back({bx, by, bw, bh, draw});
+        scene.foreground.push_back({bx, by, bw, bh, draw, base});
         scene.inAtlas->push_back(1);
         return index;
     }
@@ -804,11 +816,12 @@ namespace {
 // How often a level is drawn again, from a seed derived from its own, before the build gives up.
 constexpr int MAX_ATTEMPTS = 8;
 
-// Marks for the atlas every prop that stands in front of a cat.
+// Marks for the atlas every prop that stands in front of a cat: over it and nearer than it.
+// A prop behind a cat stays in the map picture, under the cat.
 void MarkAtlas(Scene& scene, const std::vector<PlacedCat>& cats) {
     for (size_t i = 0; i < scene.foreground.size(); ++i) {
         for (auto& c : cats) {
-            if (Overlaps(scene.foreground[i], c)) {
+            if (Overlaps(scene.foreground[i], c) && scene.foreground[i].baseY > c.spotY - 2) {
                 (*scene.inAtlas)[i] = 1;
                 break;
             }
@@ -825,7 +838,7 @@ void MarkAtlas(Scene& scene, const std::vector<PlacedCat>& cats) {
 bool KeepCatsVisible(const LevelPlan& plan, Scene& scene, CatPlacer& placer, Covers& covers,
                      Rng& rng) {
     std::vector<std::pair<double, double>> refused;
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 6; ++round) {
         MarkAtlas(scene, placer.cats);
         Tuner tuner(plan, scene, placer.cats, covers, rng);
         bool changed = false;
@@ -844,15 +857,19 @@ bool KeepCatsVisible(const LevelPlan& plan, Scene& scene, CatPlacer& placer, Cov
         if (!changed) {
             return true;
         }
-        for (auto& spot : scene.spots) {
-            if (int(placer.cats.size()) >= plan.catCount) {
-                break;
-            }
-            bool bad = std::any_of(refused.begin(), refused.end(), [&](auto& r) {
-                return std::abs(r.first - spot.x) < 1 && std::abs(r.second - spot.y) < 1;
-            });
-            if (!bad) {
-                placer.TryPlace(spot, false, rng.Chance(plan.camoShare), false);
+        // Spots in the open first: they are the ones props do not hide again.
+        for (bool open : {true, false}) {
+            for (auto& spot : scene.spots) {
+                bool isOpen = spot.kind == Spot::Open || spot.kind == Spot::Top;
+                if (isOpen != open || int(placer.cats.size()) >= plan.catCount) {
+                    continue;
+                }
+                bool bad = std::any_of(refused.begin(), refused.end(), [&](auto& r) {
+                    return std::abs(r.first - spot.x) < 1 && std::abs(r.second - spot.y) < 1;
+                });
+                if (!bad) {
+                    placer.TryPlace(spot, false, rng.Chance(plan.camoShare), false);
+                }
             }
         }
         if (int(placer.cats.size()) < plan.catCount) {
@@ -977,6 +994,7 @@ void BuildLevel(const LevelPlan& plan, const std::filesystem::path& out) {
             return;
         }
         why = *failed;
+        std::cerr << "contentgen: " << plan.name << " drawn again (" << why << ")\n";
     }
     throw std::runtime_error(plan.name + ": no fair, tidy placement in " +
                              std::to_string(MAX_ATTEMPTS) + " attempts (last: " + why + ")");

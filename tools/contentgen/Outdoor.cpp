@@ -38,6 +38,29 @@ OutdoorStyle StyleOf(const SceneRequest& r) {
         s.ground = Rgb::Hex(paving[r.variant % 5]).Mix(Rgb::Hex("#d8c7ad"), rng.Range(0, 0.4));
         s.groundDark = Rgb::Hex("#6d6e74");
         s.horizon = 0.12;
+    } else if (r.theme == "autumn") {
+        // Fallen leaves over the lawn and trees in reds and golds: ginger cats vanish here.
+        static const char* lawns[] = {"#b9a25a", "#c49c55", "#a99a58", "#bf9a5a"};
+        static const char* crowns[] = {"#d0702a", "#c9542a", "#e0a030", "#b8602a"};
+        s.ground = Rgb::Hex(lawns[r.variant % 4]).Mix(Rgb::Hex("#b5a060"), rng.Range(0, 0.3));
+        s.leaf = Rgb::Hex(crowns[r.variant % 4]);
+        s.groundDark = s.ground.Shade(0.8);
+        s.horizon = 0.14;
+        if (!r.night) {
+            s.skyTop = Rgb::Hex("#8fb4d8");
+            s.skyBottom = Rgb::Hex("#f3dcb8");
+        }
+    } else if (r.theme == "snow") {
+        // A snowed-in village: white and silver cats vanish here, drifts hide the rest.
+        s.ground = Rgb::Hex("#eef2f6").Mix(Rgb::Hex("#dde6ef"), rng.Range(0, 0.6));
+        s.groundDark = Rgb::Hex("#b9c6d4");
+        s.leaf = Rgb::Hex("#3f6f5a");
+        s.stone = Rgb::Hex("#e2e9f1");
+        s.horizon = 0.1;
+        if (!r.night) {
+            s.skyTop = Rgb::Hex("#9fb4cc");
+            s.skyBottom = Rgb::Hex("#e6edf4");
+        }
     } else {
         static const char* lawns[] = {"#8cc05a", "#79b04f", "#b5b865", "#a9c76a"};
         static const char* seasonLeaves[] = {"#5f9e45", "#3f8a5a", "#d08a3a", "#74a84a"};
@@ -91,7 +114,17 @@ void PaintGrass(SceneKit& kit, const OutdoorStyle& st, double top) {
         (rng.Chance(0.5) ? st.ground.Light(0.08) : st.groundDark).Set(cr, 0.35);
         cairo_fill(cr);
     }
-    int blades = int(w * (h - top) / 900);
+    const std::string& theme = kit.Request().theme;
+    if (theme == "autumn") {
+        static const char* tones[] = {"#d9652a", "#e8a234", "#b8442a", "#c98a3a"};
+        for (int i = 0; i < int(w * (h - top) / 4000); ++i) {
+            Ellipse(cr, rng.Range(0, w), rng.Range(top + 10, h), rng.Range(7, 12), rng.Range(4, 6));
+            Rgb::Hex(tones[rng.Next() % 4]).Set(cr, 0.8);
+            cairo_fill(cr);
+        }
+    }
+    // Snow lies smooth: no blades of grass through it.
+    int blades = theme == "snow" ? 0 : int(w * (h - top) / 900);
     cairo_set_line_width(cr, 3);
     for (int i = 0; i < blades; ++i) {
         double x = rng.Range(0, w), y = rng.Range(top + 10, h);
@@ -225,6 +258,7 @@ void ScatterItem(SceneKit& kit, const OutdoorStyle& st, double x, double y) {
             static const char* canopy[] = {"#e25d6a", "#5aa8e2", "#f2b642", "#6fbf73", "#9b6fd1"};
             Rgb a = Rgb::Hex(canopy[rng.Next() % 5]), b = Rgb::Hex("#fbf6ea");
             int id = kit.NewId();
+            kit.Stand(x - 30, 60, y);
             kit.Depth().Add(y, [=](cairo_t* c) { props::Umbrella(c, x, y, s, a, b); });
             kit.Block(x - 230 * s, y - 390 * s, 460 * s, 130 * s, y, id);
             kit.AddSpot({Spot::Shadow, x + 40 * s, y - 6, 150 * s, 0, true}, id);
@@ -257,6 +291,7 @@ void ScatterItem(SceneKit& kit, const OutdoorStyle& st, double x, double y) {
         } else if (roll < 0.92) {
             double r = rng.Range(45, 65);
             Rgb a = st.accent, b = Rgb::Hex("#ffffff");
+            kit.Stand(x - r, 2 * r, y);
             kit.Depth().Add(y, [=](cairo_t* c) { props::Ball(c, x, y, r, a, b); });
             open(x + r * 2.4, y, 190);
         } else {
@@ -310,6 +345,7 @@ void ScatterItem(SceneKit& kit, const OutdoorStyle& st, double x, double y) {
             double s = rng.Range(0.9, 1.1);
             int id = kit.NewId();
             kit.Depth().Add(y, [=](cairo_t* c) { props::LampPost(c, x, y, s, night); });
+            kit.AddLight(x, y - 300 * s, 340 * s);
             kit.Block(x - 30, y - 480 * s, 60, 480 * s, y, id);
             open(x + 110, y, 170);
         } else if (roll < 0.63) {
@@ -354,8 +390,33 @@ void ScatterItem(SceneKit& kit, const OutdoorStyle& st, double x, double y) {
         }
         return;
     }
-    // Garden and park.
-    if (roll < 0.1) {
+    // Garden, park, autumn and snow.
+    if (theme == "snow" && roll < 0.12) {
+        double s = rng.Range(0.8, 1.05);
+        static const char* scarves[] = {"#d9473f", "#3f7ad9", "#e0b53a", "#5aa85a"};
+        Rgb scarf = Rgb::Hex(scarves[rng.Next() % 4]);
+        int id = kit.NewId();
+        kit.Depth().Add(y, [=](cairo_t* c) { props::Snowman(c, x, y, s, scarf); });
+        kit.Block(x - 65 * s, y - 300 * s, 130 * s, 300 * s, y, id);
+        open(x + rng.Sign() * 150, y + 4, 170);
+        return;
+    }
+    if (theme == "autumn" && roll < 0.22) {
+        double lw = rng.Range(220, 340), lh = lw * rng.Range(0.38, 0.48);
+        Rgb leaf = st.leaf;
+        kit.AddHider(x, y, lw, lh, lh * 0.75, lh * 1.8,
+                     [=](cairo_t* c) { props::LeafPile(c, x, y, lw, lh, leaf, seed); });
+        return;
+    }
+    if (theme == "snow" && roll >= 0.3 && roll < 0.45) {
+        // Snowdrifts instead of flower beds.
+        double rw = rng.Range(200, 300), rh = rw * rng.Range(0.4, 0.55);
+        Rgb snow = st.stone;
+        kit.AddHider(x, y, rw, rh, rh * 0.7, rh * 1.6,
+                     [=](cairo_t* c) { props::Rock(c, x, y, rw, rh, snow, seed); });
+        return;
+    }
+    if (roll < 0.1 && theme != "snow") {
         double gw = rng.Range(200, 300), gh = rng.Range(130, 180);
         Rgb leaf = st.ground.Mix(st.leaf, 0.5).Shade(0.9);
         kit.AddHider(x, y, gw, gh, gh * 0.7, gh * 1.5,
@@ -406,9 +467,10 @@ void ScatterItem(SceneKit& kit, const OutdoorStyle& st, double x, double y) {
         kit.AddSpot({Spot::Peek, x, y - ch, 120, 0, false}, id);
     } else {
         double s = rng.Range(0.9, 1.1);
-        if (theme == "park" || night) {
+        if (theme == "park" || theme == "autumn" || night) {
             int id = kit.NewId();
             kit.Depth().Add(y, [=](cairo_t* c) { props::LampPost(c, x, y, s, night); });
+            kit.AddLight(x, y - 300 * s, 340 * s);
             kit.Block(x - 30, y - 480 * s, 60, 480 * s, y, id);
         } else {
             Rgb c = st.accent2;
@@ -416,6 +478,20 @@ void ScatterItem(SceneKit& kit, const OutdoorStyle& st, double x, double y) {
                          [=](cairo_t* cc) { props::Bucket(cc, x, y, s, c); });
         }
         open(x - 120, y, 170);
+    }
+}
+
+// Places one scattered item; when its ground is taken it tries twice a little to the side, then
+// leaves the place empty.
+void PlaceItem(SceneKit& kit, const OutdoorStyle& st, double x, double y) {
+    Rng& rng = kit.Random();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        double dx = attempt ? rng.Range(-130, 130) : 0, dy = attempt ? rng.Range(-50, 50) : 0;
+        kit.BeginItem();
+        ScatterItem(kit, st, x + dx, y + dy);
+        if (kit.EndItem()) {
+            return;
+        }
     }
 }
 
@@ -428,11 +504,16 @@ void PlaceTrees(SceneKit& kit, const OutdoorStyle& st, double top, int count) {
         uint64_t seed = rng.Next();
         Rgb leaf = st.leaf.Mix(Rgb::Hex("#2f6f3a"), rng.Range(0, 0.4));
         int id = kit.NewId();
-        kit.Depth().Add(y, [=](cairo_t* c) { props::Tree(c, x, y, s, leaf, seed); });
+        kit.BeginItem();
+        bool pine = kit.Request().theme == "snow";
+        kit.Depth().Add(y, [=](cairo_t* c) {
+            pine ? props::Pine(c, x, y, s, leaf, seed) : props::Tree(c, x, y, s, leaf, seed);
+        });
         kit.Block(x - 40 * s, y - 300 * s, 80 * s, 300 * s, y, id);
         kit.Block(x - 270 * s, y - 560 * s, 540 * s, 270 * s, y, id);
         kit.AddSpot({Spot::Shadow, x + rng.Sign() * 130 * s, y + 10, 150, 0, true}, id);
         kit.AddSpot({Spot::Top, x + rng.Range(-120, 120) * s, y - 330 * s, 150, 0, false}, id);
+        kit.EndItem();
     }
 }
 
@@ -500,14 +581,16 @@ Scene BuildOutdoor(const SceneRequest& request) {
         HouseRow(kit, st, top + rowH, rowH, false);
         // Planters, bins and crates line the pavement in front of the houses and along the roads.
         for (double x = 150; x < w - 100; x += rng.Range(220, 320)) {
-            ScatterItem(kit, st, x, top + rowH + rng.Range(150, 260));
+            PlaceItem(kit, st, x, top + rowH + rng.Range(150, 260));
             for (double ry : roads) {
-                ScatterItem(kit, st, x + 120, ry + ROAD_H + rng.Range(180, 280));
+                PlaceItem(kit, st, x + 120, ry + ROAD_H + rng.Range(180, 280));
             }
         }
     } else {
         PaintSky(kit, st, top + 100);
-        if (request.theme == "park") {
+        bool parkLike = request.theme == "park" || request.theme == "autumn";
+        bool gardenLike = request.theme == "garden" || request.theme == "snow";
+        if (parkLike) {
             for (int i = 0; i < 14; ++i) {
                 Blob(kit.Cr(), rng.Range(0, w), top + 60, rng.Range(150, 260), rng.Range(100, 160),
                      8, 0.15, rng.Next());
@@ -516,18 +599,19 @@ Scene BuildOutdoor(const SceneRequest& request) {
             }
         }
         PaintGrass(kit, st, top + 60);
-        if (request.theme == "garden") {
+        if (gardenLike) {
             HouseRow(kit, st, top + h * 0.16, h * 0.14, true);
         }
-        PaintPath(kit, st, request.theme == "garden" ? top + h * 0.2 : top + 60);
-        if (request.theme == "park") {
+        PaintPath(kit, st, gardenLike ? top + h * 0.2 : top + 60);
+        if (parkLike) {
             double px = w * rng.Range(0.3, 0.7), py = h * rng.Range(0.45, 0.7);
             double rx = rng.Range(400, 600), ry = rng.Range(220, 300);
             props::Pond(kit.Cr(), px, py, rx, ry, rng.Next());
             kit.Block(px - rx - 30, py - ry - 30, 2 * rx + 60, 2 * ry + 60, 1e9, kit.NewId());
         }
     }
-    double fieldTop = request.theme == "garden"   ? top + h * 0.2 + 150
+    bool gardenLike = request.theme == "garden" || request.theme == "snow";
+    double fieldTop = gardenLike                  ? top + h * 0.2 + 150
                       : request.theme == "street" ? top + houseRow + 60
                                                   : top + 200;
     for (double ry : roads) {
@@ -554,8 +638,10 @@ Scene BuildOutdoor(const SceneRequest& request) {
                     Rgb body = Rgb::Hex(cars[rng.Next() % 5]);
                     double s = rng.Range(0.85, 1.0);
                     int id = kit.NewId();
+                    kit.BeginItem();
                     kit.Depth().Add(cy, [=](cairo_t* c) { props::Car(c, cx, cy, s, body); });
                     kit.Block(cx - 285 * s, cy - 250 * s, 570 * s, 250 * s, cy, id);
+                    kit.EndItem();
                 }
                 continue;
             }
@@ -563,7 +649,7 @@ Scene BuildOutdoor(const SceneRequest& request) {
                 kit.AddSpot({Spot::Open, x + rng.Range(-100, 100), jy, 170, 0, false});
                 continue;
             }
-            ScatterItem(kit, st, x + rng.Range(-90, 90), jy);
+            PlaceItem(kit, st, x + rng.Range(-90, 90), jy);
         }
     }
     // Spare places in the open, for maps that ask for many cats; crowded ones are filtered out.

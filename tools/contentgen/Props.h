@@ -48,6 +48,9 @@ void Hydrant(cairo_t* cr, double x, double y, double s, const Rgb& paint);
 void Cushions(cairo_t* cr, double x, double y, double s, const Rgb& a, const Rgb& b, uint64_t seed);
 void BookStack(cairo_t* cr, double x, double y, double s, uint64_t seed);
 void Armchair(cairo_t* cr, double x, double y, double s, const Rgb& fabric);
+void LeafPile(cairo_t* cr, double x, double y, double w, double h, const Rgb& leaf, uint64_t seed);
+void Snowman(cairo_t* cr, double x, double y, double s, const Rgb& scarf);
+void Pine(cairo_t* cr, double x, double y, double s, const Rgb& needles, uint64_t seed);
 
 } // namespace props
 } // namespace contentgen

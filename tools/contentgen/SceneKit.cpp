@@ -1,6 +1,7 @@
 #include "SceneKit.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace contentgen {
 
@@ -36,8 +37,37 @@ SceneKit::SceneKit(const SceneRequest& r) : request(r), rng(r.theme, r.seed) {
     scene.seed = r.seed;
 }
 
+void SceneKit::BeginItem() {
+    recording = true;
+    itemGround.reset();
+    mark = {depth.Size(),     scene.depth.Size(), scene.foreground.size(),
+            occluders.size(), spots.size(),       lights.size()};
+}
+
+bool SceneKit::EndItem() {
+    recording = false;
+    if (!itemGround) {
+        return true;
+    }
+    bool free = std::none_of(scene.ground.begin(), scene.ground.end(),
+                             [&](const Footprint& f) { return f.Overlaps(*itemGround); });
+    if (free) {
+        scene.ground.push_back(*itemGround);
+        return true;
+    }
+    depth.Truncate(mark.depth);
+    scene.depth.Truncate(mark.sceneDepth);
+    scene.foreground.resize(mark.foreground);
+    scene.inAtlas->resize(mark.foreground);
+    occluders.resize(mark.occluders);
+    spots.resize(mark.spots);
+    lights.resize(mark.lights);
+    return false;
+}
+
 void SceneKit::AddHider(double x, double y, double w, double h, double cover, double maxCat,
                         DrawFn fn) {
+    Stand(x - w / 2, w, y);
     int id = NewId();
     Block(x - w / 2, y - h, w, h, y, id, true);
     // Leafy props grow above their nominal box, so the drawn area reaches higher than it.
@@ -55,7 +85,7 @@ void SceneKit::AddForeground(double x, double y, double w, double h, double base
             fn(c);
         }
     });
-    scene.foreground.push_back({x, y, w, h, std::move(fn)});
+    scene.foreground.push_back({x, y, w, h, std::move(fn), baseY});
 }
 
 bool SceneKit::SpotFits(const Spot& spot, int host) const {
@@ -91,6 +121,7 @@ Scene SceneKit::Finish() {
             scene.spots.push_back(s.spot);
         }
     }
+    scene.lights = lights;
     if (request.night) {
         for (auto& prop : scene.foreground) {
             DrawFn inner = prop.draw;
@@ -105,8 +136,20 @@ void FinishBackground(Scene& scene) {
     cairo_t* cr = scene.background->Cr();
     scene.depth.Paint(cr);
     if (scene.night) {
-        cairo_set_source_rgba(cr, 0.12, 0.1, 0.35, 0.22);
-        cairo_paint(cr);
+        PaintNight(cr);
+        // Warm light around every lamp, painted over the dusk so that it reads as night with
+        // lamps lit rather than as a dim day.
+        for (const Scene::Light& light : scene.lights) {
+            cairo_pattern_t* glow =
+                cairo_pattern_create_radial(light.x, light.y, 0, light.x, light.y, light.radius);
+            cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.86, 0.5, 0.45);
+            cairo_pattern_add_color_stop_rgba(glow, 0.5, 1, 0.8, 0.45, 0.16);
+            cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.8, 0.45, 0);
+            cairo_set_source(cr, glow);
+            cairo_arc(cr, light.x, light.y, light.radius, 0, 2 * M_PI);
+            cairo_fill(cr);
+            cairo_pattern_destroy(glow);
+        }
     }
     // Fine grain would make the map files several times larger; the maps stay clean.
 }

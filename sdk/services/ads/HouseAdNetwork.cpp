@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/device/AppEvents.h"
+#include "engine/device/WorldControls.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -140,7 +141,9 @@ void HouseAdNetwork::BeginLoad(Unit& unit) {
     unit.state = UnitState::Loading;
     unit.retrying = false;
     unit.wait = settings.loadSeconds + settings.loadJitterSeconds * Random();
-    unit.fills = Random() < settings.fillRate;
+    // The device's advert outcome (the script driver's `ads`) overrides the configured odds.
+    std::string outcome = engine::WorldControls::AdOutcome();
+    unit.fills = outcome == "auto" ? Random() < settings.fillRate : outcome != "no-fill";
     unit.sprite.reset();
     unit.picture = {};
     unit.creative = -1;
@@ -362,7 +365,9 @@ bool HouseAdNetwork::FailsToShow(const char* format, std::string& error) {
         error = "no advert view";
     } else if (view->IsFullScreenUp()) {
         error = "another advert is on screen";
-    } else if (Random() < settings.showFailureRate) {
+    } else if (std::string outcome = engine::WorldControls::AdOutcome();
+               outcome == "fail-show" ||
+               (outcome == "auto" && Random() < settings.showFailureRate)) {
         error = "the creative failed to open";
     } else {
         return false;

@@ -40,8 +40,11 @@ std::string RecordText(int save) {
     }
 }
 
-// Kills a saving child after `delay` and returns the last save it acknowledged (0 for none).
-int KillWhileSaving(const std::filesystem::path& file, std::chrono::microseconds delay) {
+// Kills a saving child `delay` after it started (or, with `afterFirstSave`, after its first
+// acknowledged save, however long opening the store took on a loaded machine) and returns the
+// last save it acknowledged (0 for none).
+int KillWhileSaving(const std::filesystem::path& file, std::chrono::microseconds delay,
+                    bool afterFirstSave) {
     int fds[2];
     EXPECT_EQ(pipe(fds), 0);
     pid_t child = fork();
@@ -50,13 +53,16 @@ int KillWhileSaving(const std::filesystem::path& file, std::chrono::microseconds
         SaveForever(file, fds[1]);
     }
     close(fds[1]);
+    int last = 0;
+    int save = 0;
+    if (afterFirstSave && read(fds[0], &save, sizeof save) == sizeof save) {
+        last = save;
+    }
     std::this_thread::sleep_for(delay);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
-    int last = 0;
-    int save = 0;
     while (read(fds[0], &save, sizeof save) == sizeof save) {
         last = save;
     }
@@ -75,7 +81,7 @@ TEST(PrefStoreKill, AKilledSaverLeavesAnIntactStoreWithItsLastAcknowledgedSave) 
         storetest::TempFolder dir;
         auto file = dir / "prefs.db";
         auto delay = std::chrono::microseconds(run < 5 ? run * 500 : delayUs(random));
-        int acknowledged = KillWhileSaving(file, delay);
+        int acknowledged = KillWhileSaving(file, delay, run >= 5);
         if (!std::filesystem::exists(file)) {
             EXPECT_EQ(acknowledged, 0);
             continue;

@@ -101,8 +101,9 @@ TEST(PrefStore, UnreadableStoredValuesAreLoggedAndAbsent) {
     auto store = OpenAt(file);
     for (const char* key : {"text_as_int", "too_big", "odd_kind", "null_kind"}) {
         CapturedLog log;
-        EXPECT_FALSE(store->Has(key)) << key;
+        EXPECT_FALSE(store->Get(key)) << key;
         EXPECT_EQ(store->GetInt(key, 5), 5) << key;
+        EXPECT_TRUE(store->Has(key)) << key << ": kept, so that nothing replaces it unseen";
         EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("\"") + key + "\"")) << key;
     }
 }

@@ -2,6 +2,8 @@
 
 #include "game/config/CollectionItemConfig.h"
 
+#include "tests/support/CapturedLog.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,7 +41,6 @@ TEST(CatalogueRules, LoadRejectsBrokenInvariantsNamingEntryAndRule) {
         {Catalogue(""), "the catalogue has no levels"},
         {Catalogue(Item(1, false, "")), "the catalogue has no levels"},
         {Catalogue(Item(1, false, R"("a", "")")), "collection[0] (id 1).levels[1]: empty"},
-        {Catalogue(Item(1, false, R"("a", "a")")), "repeated within the run"},
         {Catalogue(Item(1, false, R"("a")"), "",
                    R"({"id": 1, "level": 2, "hint": 1}, {"id": 1, "level": 4, "hint": 1})"),
          "progressHint[1] (id 1): repeated reward id 1"},
@@ -49,6 +50,23 @@ TEST(CatalogueRules, LoadRejectsBrokenInvariantsNamingEntryAndRule) {
         ASSERT_FALSE(loaded) << c.text;
         EXPECT_NE(loaded.Error().find(c.error), std::string::npos) << loaded.Error();
     }
+}
+
+// A run may name one level path twice: it loads, with a warning, and the first occurrence is the
+// level's position in the run.
+TEST(CatalogueRules, ALevelPathRepeatedInARunIsAllowedWithAWarning) {
+    testsupport::CapturedLog log;
+    auto loaded = CollectionItemConfig::Load(Catalogue(Item(1, false, R"("a", "b", "a")")));
+    ASSERT_TRUE(loaded) << loaded.Error();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "collection[0] (id 1).levels[2]: level path \"a\" repeated"));
+    const CollectionItemConfig& config = *loaded.Value();
+    EXPECT_EQ(config.LevelCount(), 3);
+    std::string path;
+    ASSERT_TRUE(config.FindLevel(3, path));
+    EXPECT_EQ(path, "a");
+    EXPECT_EQ(config.GetProgressOfCollection(3).first, 0);
+    EXPECT_TRUE(config.IsLevelUnlockCat(3));
 }
 
 TEST(CatalogueRules, SpareTimingEntriesAreAllowed) {

@@ -72,7 +72,10 @@ TEST_F(MonkeyTest, ChecksTheRecordsAndCountersEverySecond) {
          },
          "GameRecord.Heart is outside 0..5: 6"},
         {"record", [] { engine::Prefs::SetString(game::GameData::KEY, "{\"level\":\"x\"}"); },
-         "the record game_data does not parse"},
+         "the record game_data has a member that does not read: member \"level\" is not an "
+         "integer"},
+        {"not json", [] { engine::Prefs::SetString(game::GameRecord::KEY, "{\"Heart\":"); },
+         "the record game_record does not parse"},
         {"error line", [] { engine::Log::Error("test: something broke"); },
          "an error was logged: test: something broke"},
     };

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/space/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -94,10 +95,20 @@ protected:
     };
     std::vector<CatSpec> cats{{1, -6, 0}, {2, -2, 0}, {3, 2, 0}, {4, 6, 0}};
 
+    // A map whose picture failed to load, as a missing or undecodable file leaves it.
+    bool mapPictureMissing = false;
+
     engine::GameObject* BuildMap(const std::string&) {
         levelfixture::LevelBuilder builder(MAP_W, MAP_H);
         for (const CatSpec& c : cats) {
             builder.Cat(c.id, c.x, c.y).isBlack = c.black;
+        }
+        if (mapPictureMissing) {
+            builder.root.transform()
+                .GetChild(0)
+                ->gameObject()
+                .GetComponent<engine::SpriteRenderer>()
+                ->sprite = nullptr;
         }
         builder.Activate();
         return &builder.root;

@@ -371,3 +371,126 @@ TEST_F(GameControllerTest, TheShufflesFollowTheGamesSeed) {
     kit::KitRandom::Seed(77);
     EXPECT_EQ(orders(), first);
 }
+
+// A hint paid by an advert runs later than its CheckCanHint: the chosen cat may have been found
+// or circled by then. The hint chooses again instead, and a choice is used only once.
+TEST_F(GameControllerTest, AHintNeverLandsOnAFoundOrAlreadyCircledCat) {
+    PlayLevel(1);
+    ASSERT_TRUE(controller->CheckCanHint());
+    game::CatObject* chosen = controller->CurrentCatHint();
+    controller->Select(*chosen);
+    controller->Hint(nullptr);
+    app.Advance(5);
+    EXPECT_EQ(chosen->transform().childCount(), 0) << "no circle on a found cat";
+    EXPECT_EQ(controller->AllHints().size(), 1u);
+    EXPECT_EQ(controller->CurrentCatHint(), nullptr) << "the choice is used once";
+
+    controller->Hint(nullptr); // a second hint on the same CheckCanHint
+    app.Advance(5);
+    for (int id : {1, 2, 3, 4}) {
+        EXPECT_LE(Cat(id)->transform().childCount(), 1) << "cat " << id;
+    }
+    EXPECT_EQ(controller->AllHints().size(), 2u);
+    EXPECT_TRUE(controller->CheckCanHint()) << "one hidden cat is still without a circle";
+}
+
+TEST_F(GameControllerTest, AStoredTimeAboveTheLevelsLimitTakesTheLimit) {
+    SaveRecord(3, 4, 9999, {1});
+    EventRecorder<bool, int, int> init(controller->OnInitItems);
+    testsupport::CapturedLog log;
+    PlayLevel(3);
+    EXPECT_EQ(init.Last(), std::make_tuple(true, 4, 90));
+    EXPECT_EQ(controller->CurrentHeart(), 4) << "the level still resumes";
+    EXPECT_EQ(controller->CurrentCatFoundCount(), 1);
+    EXPECT_EQ(GameRecord::Instance()->RemainTime, 90);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "9999 seconds"));
+}
+
+// A record in which every cat is already found cannot be won from: the level starts over.
+TEST_F(GameControllerTest, ARecordWithEveryCatFoundStartsTheLevelOver) {
+    SaveRecord(1, 3, 0, {1, 2, 3, 4});
+    testsupport::CapturedLog log;
+    PlayLevel(1);
+    EXPECT_EQ(controller->CurrentCatFoundCount(), 0);
+    EXPECT_EQ(controller->AllItems().size(), 4u);
+    EXPECT_EQ(controller->CurrentHeart(), 5);
+    EXPECT_TRUE(GameRecord::Instance()->IdsCatFound.Empty());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "every cat of level 1"));
+}
+
+// A level other than the player's current one is played for a look: its record is its own and
+// never replaces the player's, and its win leaves the player's progress alone.
+TEST_F(GameControllerTest, ALevelPlayedForALookLeavesProgressAndTheRecordAlone) {
+    GameData::Instance()->level = 2;
+    SaveRecord(2, 3, 0, {1});
+    std::string storedRecord = engine::Prefs::GetString("game_record");
+    EventRecorder<> wins(controller->OnWinLevel);
+    controller->LoadLevel(1);
+    app.Step();
+    EXPECT_FALSE(controller->PlaysForProgress());
+    EXPECT_EQ(controller->CurrentCatFoundCount(), 0);
+    EXPECT_EQ(controller->CurrentHeart(), 5);
+    for (int id : {1, 2, 3, 4}) {
+        controller->Select(*Cat(id));
+    }
+    EXPECT_EQ(wins.Count(), 1u);
+    EXPECT_FALSE(controller->IsEnableInteract());
+    EXPECT_EQ(GameData::Instance()->level, 2);
+    EXPECT_EQ(GameData::Instance()->winLevel, 0);
+    EXPECT_FALSE(engine::Prefs::Has("game_data")) << "nothing saved";
+    EXPECT_EQ(game::CatCollectionData::Instance(), nullptr) << "no cat unlocked";
+    ASSERT_NE(GameRecord::Instance(), nullptr);
+    EXPECT_EQ(GameRecord::Instance()->Level, 2);
+    EXPECT_EQ(GameRecord::Instance()->IdsCatFound, (engine::OrderedIntSet{1}));
+    EXPECT_EQ(engine::Prefs::GetString("game_record"), storedRecord);
+}
+
+TEST_F(GameControllerTest, AMapPictureThatCouldNotLoadIsReportedAsSuch) {
+    mapPictureMissing = true;
+    testsupport::CapturedLog log;
+    PlayLevel(1);
+    EXPECT_EQ(controller->Map(), nullptr);
+    EXPECT_EQ(controller->GetLoadProblem(), game::GameController::LoadProblem::NoPicture);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "map picture could not be loaded"));
+    mapPictureMissing = false;
+    PlayLevel(99);
+    EXPECT_EQ(controller->GetLoadProblem(), game::GameController::LoadProblem::NoConfig);
+    PlayLevel(1);
+    EXPECT_EQ(controller->GetLoadProblem(), game::GameController::LoadProblem::None);
+}
+
+// The player's side of one movement threshold: a short drag on empty map is a wrong tap, a
+// longer one pans the camera and costs nothing, at any pixel density.
+TEST_F(GameControllerTest, ADragThatPansCostsNoHeart) {
+    struct Case {
+        float points;
+        bool pans;
+    };
+    for (float density : {1.0f, 2.0f}) {
+        engine::Screen::SetDpiScale(density);
+        for (Case c : {Case{5, false}, Case{12, true}}) {
+            SCOPED_TRACE(std::to_string(c.points) + " points at density " +
+                         std::to_string(density));
+            PlayLevel(1);
+            camera->orthographicSize = controller->GetCameraZoomSize().x;
+            controller->CalculateCameraBounds(-1);
+            app.Advance(1.5); // past any earlier mark's cooldown
+            engine::Vec3 before = camera->transform().position();
+            int hearts = controller->CurrentHeart();
+            engine::Vec2 from = ScreenOf(Empty());
+            auto& input = engine::Input::Current();
+            input.FeedTouch(0, from, engine::TouchPhase::Began);
+            app.Step();
+            for (float moved = 1; moved <= c.points * density; ++moved) {
+                input.FeedTouch(0, from + engine::Vec2{0, moved}, engine::TouchPhase::Moved);
+                app.Step();
+            }
+            input.FeedTouch(0, from + engine::Vec2{0, c.points * density},
+                            engine::TouchPhase::Ended);
+            app.StepFrames(2);
+            EXPECT_EQ(controller->CurrentHeart(), c.pans ? hearts : hearts - 1);
+            EXPECT_EQ(camera->transform().position() != before, c.pans);
+        }
+    }
+    engine::Screen::SetDpiScale(1);
+}

@@ -9,22 +9,12 @@
 #include "game/data/GameRecord.h"
 #include "game/main/GameController.h"
 #include "game/main/MainSceneLite.h"
+#include "tests/game/main/ShippedContent.h"
 #include "tests/support/TestApp.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
-
-std::unique_ptr<game::CollectionItemConfig> ContentCatalogue() {
-    std::ifstream in(std::string(CATSEEK_CONTENT_DIR) + "/CollectionItemConfig.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto loaded = game::CollectionItemConfig::Load(text.str());
-    return loaded ? std::move(loaded.Value()) : nullptr;
-}
 
 // Plays `level` of the shipped content in the playable scene with the bot.
 game::LevelBot::Report PlayWithBot(const game::CollectionItemConfig& config, int level,
@@ -54,7 +44,7 @@ protected:
     void SetUp() override {
         engine::Resources::SetRoot(CATSEEK_CONTENT_DIR);
         game::RegisterGameComponents();
-        config = ContentCatalogue();
+        config = shippedcontent::Catalogue();
         ASSERT_NE(config, nullptr);
     }
     std::unique_ptr<game::CollectionItemConfig> config;
@@ -75,6 +65,7 @@ TEST_F(LevelBotTest, TheBotFindsEveryCatOfEveryLevelThroughTheRealHitTest) {
 TEST_F(LevelBotTest, FiveWrongTapsLoseTheLevel) {
     auto report = PlayWithBot(*config, 1, 5);
     EXPECT_TRUE(report.lost);
+    EXPECT_FALSE(report.Ok()) << "a level not won is a failed run";
     EXPECT_EQ(report.heartsLeft, 0);
     EXPECT_FALSE(report.won);
 }

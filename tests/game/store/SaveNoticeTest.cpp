@@ -1,6 +1,7 @@
 #include "game/store/SaveNotice.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/resources/Resources.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/store/PlayerStore.h"
@@ -19,10 +20,14 @@ namespace {
 
 class SaveNoticeTest : public ::testing::Test {
 protected:
-    void SetUp() override { Prefs::Use(PrefStore::OpenInMemory()); }
+    void SetUp() override {
+        Prefs::Use(PrefStore::OpenInMemory());
+        engine::Resources::SetRoot(CATSEEK_CONTENT_DIR);
+    }
     void TearDown() override {
         Prefs::SetStartupNotice({});
         Prefs::Use(nullptr);
+        engine::Resources::ClearCache();
     }
     void Tap(engine::Vec2 point) {
         engine::HeadlessApp::TouchDown(point);
@@ -40,10 +45,11 @@ protected:
 TEST_F(SaveNoticeTest, TheStartupNoticeIsShownOnceAndItsOkButtonClosesIt) {
     Prefs::SetString(Prefs::NOTICE_KEY, "Your saved game was damaged.");
     Prefs::Flush();
-    SaveNotice& notice = SaveNotice::Create();
+    ASSERT_NE(SaveNotice::Create(), nullptr);
+    SaveNotice& notice = *SaveNotice::Instance();
     app.Step();
     ASSERT_TRUE(notice.PopupShown());
-    EXPECT_EQ(notice.txtNotice->text, "Your saved game was damaged.");
+    EXPECT_EQ(notice.txt_notice->text, "Your saved game was damaged.");
     EXPECT_FALSE(Prefs::Has(Prefs::NOTICE_KEY)) << "not shown at the next start";
 
     // The OK button, at the bottom of the panel in the middle of a 540x960 screen (y up).
@@ -51,9 +57,9 @@ TEST_F(SaveNoticeTest, TheStartupNoticeIsShownOnceAndItsOkButtonClosesIt) {
     EXPECT_FALSE(notice.PopupShown());
 
     engine::GameObject::DestroyImmediate(&notice.gameObject());
-    SaveNotice& again = SaveNotice::Create();
+    ASSERT_NE(SaveNotice::Create(), nullptr);
     app.Step();
-    EXPECT_FALSE(again.PopupShown());
+    EXPECT_FALSE(SaveNotice::Instance()->PopupShown());
 }
 
 TEST_F(SaveNoticeTest, AFailingSaveIsShownAndRetriedUntilItGoesThrough) {
@@ -61,7 +67,8 @@ TEST_F(SaveNoticeTest, AFailingSaveIsShownAndRetriedUntilItGoesThrough) {
     auto file = dir / "prefs.db";
     std::string error;
     Prefs::Use(PrefStore::Open(file, error));
-    SaveNotice& notice = SaveNotice::Create();
+    ASSERT_NE(SaveNotice::Create(), nullptr);
+    SaveNotice& notice = *SaveNotice::Instance();
     app.Step();
     EXPECT_FALSE(notice.BannerShown());
 
@@ -75,9 +82,9 @@ TEST_F(SaveNoticeTest, AFailingSaveIsShownAndRetriedUntilItGoesThrough) {
         app.Step();
     }
     ASSERT_TRUE(notice.BannerShown());
-    EXPECT_NE(notice.txtBanner->text.find("another program is using the saved game"),
+    EXPECT_NE(notice.txt_banner->text.find("another program is using the saved game"),
               std::string::npos)
-        << notice.txtBanner->text;
+        << notice.txt_banner->text;
 
     sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
     sqlite3_close(other);
