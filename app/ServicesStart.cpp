@@ -13,9 +13,8 @@
 #include "sdk/services/SdkServices.h"
 
 namespace game {
-namespace {
 
-sdk::SdkSettings Settings(const AppOptions& options, const std::filesystem::path& dataDir) {
+sdk::SdkSettings ServiceSettings(const AppOptions& options, const std::filesystem::path& dataDir) {
     sdk::SdkSettings s = sdk::SdkSettings::Load();
     s.dataDir = dataDir;
     if (options.remoteConfig) {
@@ -34,8 +33,7 @@ sdk::SdkSettings Settings(const AppOptions& options, const std::filesystem::path
     return s;
 }
 
-// The advert managers read tunables and send their events through the SDK layer's services.
-void ConnectAdverts() {
+void ConnectAdvertServices() {
     sdk::AdServices hooks;
     hooks.getInt = [](const std::string& key) { return sdk::TL_Data::GetIntData(key); };
     hooks.getBool = [](const std::string& key) { return sdk::TL_Data::GetBoolData(key); };
@@ -55,25 +53,6 @@ void ConnectAdverts() {
         }
     };
     sdk::AdServices::Install(std::move(hooks));
-}
-
-void ConnectEntry(sdk::CheckQC& gate) {
-    engine::Ref<sdk::CheckQC> weak(gate);
-    GameEntry::services.onConfigFetched = [weak](std::function<void()> handler) {
-        return weak ? weak->OnConfigFetched.Subscribe(std::move(handler)) : engine::Connection();
-    };
-    GameEntry::services.remoteBool = [](const std::string& key, bool) {
-        return sdk::TL_Data::GetBoolData(key);
-    };
-}
-
-} // namespace
-
-void StartServices(const AppOptions& options, const std::filesystem::path& dataDir) {
-    ConnectAdverts();
-    auto managers = sdk::SdkStartup::Start(Settings(options, dataDir), nullptr);
-    managers.checkQc->AddAdStarter([] { Adverts::Start(); });
-    ConnectEntry(*managers.checkQc);
 }
 
 } // namespace game

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "sdk/SdkSettings.h"
+
 #include <filesystem>
 
 namespace game {
 
 struct AppOptions;
 
-// Starts the SDK layer for a run of the game: the service settings from the content with the
-// command line's overrides, the remote configuration, analytics and attribution, the consent
-// form and the ad gate, which starts the adverts once it opens. Connects the entry's loading
-// screen and the advert managers to them. Call once, before the first frame.
-void StartServices(const AppOptions& options, const std::filesystem::path& dataDir);
+// The SDK layer's settings for a run of the game: those shipped with the content, with the
+// command line's overrides (remote configuration, collector, consent). Scripted and bot runs are
+// not asked for consent unless the command line says so.
+sdk::SdkSettings ServiceSettings(const AppOptions& options, const std::filesystem::path& dataDir);
+
+// Points the advert managers' tunables and events at the SDK layer's services. Call once,
+// before the adverts are installed.
+void ConnectAdvertServices();
 
 } // namespace game

@@ -60,21 +60,23 @@ bool PrepareGame(Engine& engine, const game::AppOptions& options, const std::fil
     AppEvents& app = engine.System<AppEvents>();
     connections.push_back(app.onKey.Subscribe([](char key) { game::LevelPlay::OnKey(key); }));
     connections.push_back(app.onBack.Subscribe([] { game::LevelPlay::OnBack(); }));
-    // Adverts start when the ad gate opens (remote configuration, consent, "hien_qc"). With
-    // --seed the adverts follow the game's random source too, so the whole run repeats.
+    // With --seed the adverts follow the game's random source too, so the whole run repeats.
     unsigned adSeed = options.seed ? static_cast<unsigned>(kit::KitRandom::Generator()())
                                    : static_cast<unsigned>(std::rand());
-    game::AdvertsOptions ads{options.ads, adSeed};
-    // Scripted and monkey runs get no unasked-for app-open advert at start.
-    ads.appOpenAtStart = options.script.empty() && !options.monkeySeconds;
-    game::Adverts::Install(ads);
-    game::StartServices(options, data);
+    // The advert managers read tunables and send events through the SDK layer's services.
+    game::ConnectAdvertServices();
     if (!options.level && !options.bot) {
-        game::GameScenes::Start(engine);
+        // The adverts start when the ad gate opens.
+        game::GameScenes::Start(
+            engine, {data, {options.ads, adSeed}, game::ServiceSettings(options, data)});
         return true;
     }
     if (!game::LevelPlay::Prepare(engine, options.level.value_or(0))) {
         return false;
+    }
+    // Level play has no ad gate: its adverts start at once.
+    if (game::Adverts::Install({options.ads, adSeed})) {
+        game::Adverts::Start();
     }
     connections.push_back(app.onPause.Subscribe([](bool paused) {
         if (paused) {
@@ -213,7 +215,6 @@ int main(int argc, char** argv) {
     game::KitEntryScene::requestNetworkTime = [](Component&) {
         kit::KitNetworkTime::GetUnixTimeRequest();
     };
-    game::KitEntryScene::vibrateInit = [](bool) { kit::KitSetting::VibrateInit(); };
     int code = 0;
     if (!options.script.empty() || options.monkeySeconds) {
         code = game::RunDriver(

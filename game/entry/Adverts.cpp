@@ -3,13 +3,14 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/AppEvents.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/routine/Wait.h"
 #include "game/config/GameTypes.h"
 #include "game/data/GameData.h"
 #include "game/entry/AdLoading.h"
-#include "game/entry/EntryServices.h"
-#include "game/entry/GameEntry.h"
 #include "kit/gui/KitTooltipManager.h"
 #include "kit/sdk/KitSDKUtils.h"
+#include "sdk/CheckQC.h"
 #include "sdk/appopen/AppOpenAdManager.h"
 #include "sdk/mediation/AdServices.h"
 #include "sdk/mediation/MediationAdPort.h"
@@ -20,6 +21,8 @@
 namespace game {
 
 namespace {
+
+constexpr double APP_OPEN_WAIT_SECONDS = 10;
 
 void Tooltip(const std::string& text) {
     if (kit::KitTooltipManager* tooltips = kit::KitTooltipManager::Instance()) {
@@ -75,6 +78,31 @@ private:
     engine::Connection state;
 };
 
+// Shows one app-open advert in the first seconds of the run, once one has loaded.
+class AppOpenAtStart : public engine::Component {
+protected:
+    void Start() override { engine::StartRoutine(*this, Wait()); }
+    bool WantsUpdate() const override { return false; }
+
+private:
+    engine::Routine Wait() {
+        double waited = 0;
+        auto* manager = sdk::AppOpenAdManager::Instance();
+        while (manager && waited < APP_OPEN_WAIT_SECONDS) {
+            if (sdk::MediationManager::IsInitialize && !sdk::MediationManager::IsShowingAds &&
+                manager->CanShowAd()) {
+                manager->ShowAppOpenAd();
+                break;
+            }
+            co_await engine::WaitRealSeconds(0.1);
+            waited += 0.1;
+        }
+        if (manager) {
+            manager->StopLoopLoadAOA = true;
+        }
+    }
+};
+
 sdk::AdNetworkSettings Settings(const std::string& mode) {
     auto chosen = sdk::AdNetworkSettings::ForMode(mode);
     if (!chosen) {
@@ -99,34 +127,6 @@ void StartMediation() {
     if (auto* mediation = sdk::MediationManager::Instance()) {
         mediation->Init();
     }
-}
-
-// The loading screen shows the app-open advert at start and waits for it to close.
-void ConnectLoadingScreen() {
-    EntryServices& entry = GameEntry::services;
-    entry.onAppOpenClosed = [](std::function<void()> handler) {
-        auto* appOpen = sdk::AppOpenAdManager::Instance();
-        return appOpen ? appOpen->OnAdClosedEvent.Subscribe(std::move(handler))
-                       : engine::Connection();
-    };
-    entry.canShowAppOpenAd = [] {
-        auto* appOpen = sdk::AppOpenAdManager::Instance();
-        return sdk::MediationManager::IsInitialize && !sdk::MediationManager::IsShowingAds &&
-               appOpen && appOpen->CanShowAd();
-    };
-    entry.showAppOpenAd = [] {
-        if (auto* appOpen = sdk::AppOpenAdManager::Instance()) {
-            appOpen->ShowAppOpenAd();
-        }
-    };
-    entry.stopLoopLoadAOA = [] {
-        if (auto* appOpen = sdk::AppOpenAdManager::Instance()) {
-            appOpen->StopLoopLoadAOA = true;
-        }
-    };
-    entry.remoteBool = [](const std::string& key, bool fallback) {
-        return sdk::AdServices::ReadSwitch(key, fallback);
-    };
 }
 
 void ConnectGame() {
@@ -171,10 +171,18 @@ bool Adverts::Install(const AdvertsOptions& options) {
         host.AddComponent<AdvertsDebugKeys>();
     }
     if (options.appOpenAtStart) {
-        ConnectLoadingScreen();
+        host.AddComponent<AppOpenAtStart>();
+    }
+    if (sdk::CheckQC* gate = sdk::CheckQC::Instance) {
+        gate->AddAdStarter(StartAppOpen);
+        gate->AddAdStarter(StartMediation);
     }
     engine::Log::Info("adverts: house-ad network in mode " + options.mode);
     return true;
+}
+
+bool Adverts::WaitsForGate() {
+    return sdk::CheckQC::Instance != nullptr;
 }
 
 void Adverts::Start() {

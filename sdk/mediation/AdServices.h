@@ -1,31 +1,17 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "sdk/services/IAnalyticsService.h"
+#include "sdk/services/IAttributionService.h"
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace sdk {
 
-// One parameter of an analytics event: a text or a number.
-struct AnalyticsParameter {
-    std::string name;
-    std::string text;
-    std::optional<double> number;
-};
 using AnalyticsParameters = std::vector<AnalyticsParameter>;
-
-// An advert revenue record for the attribution service.
-struct AdRevenueRecord {
-    std::string networkName;
-    std::string mediationNetwork;
-    double revenue = 0;
-    std::string currency;
-    std::map<std::string, std::string> extra;
-};
 
 // What the advert managers use from the rest of the SDK layer: remote tunables (TL_Data),
 // analytics (FirebaseManager), attribution (SDKManager and the attribution service) and the

@@ -152,12 +152,10 @@ void MediationManager::OnImpressionData(const ImpressionData& data) {
         AdLog("impression without a revenue amount from " + data.info.adNetwork + "; not sent");
         return;
     }
-    AnalyticsParameters params{{"ad_platform", AD_PLATFORM},
-                               {"ad_source", data.info.adNetwork},
-                               {"ad_unit_name", data.info.instanceName},
-                               {"ad_format", data.info.adUnit},
-                               {"currency", "USD"},
-                               {"value", "", *data.revenue}};
+    AnalyticsParameters params{
+        {"ad_platform", std::string(AD_PLATFORM)}, {"ad_source", data.info.adNetwork},
+        {"ad_unit_name", data.info.instanceName},  {"ad_format", data.info.adUnit},
+        {"currency", std::string("USD")},          {"value", *data.revenue}};
     AdServices& services = AdServices::Current();
     if (services.analyticsReady()) {
         SendImpression(params);

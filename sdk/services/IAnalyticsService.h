@@ -1,11 +1,18 @@
 #pragma once
 
-#include "sdk/mediation/AdServices.h" // AnalyticsParameter, shared with the advert managers
-
+#include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace sdk {
+
+// One analytics parameter: a name with a text or a number.
+struct AnalyticsParameter {
+    std::string name;
+    std::variant<std::string, double> value;
+};
 
 // The analytics service: named events, optionally with parameters in a given order.
 class IAnalyticsService {

@@ -1,12 +1,19 @@
 #pragma once
 
-#include "sdk/mediation/AdServices.h" // AdRevenueRecord, shared with the advert managers
-
 #include <map>
 #include <string>
 #include <string_view>
 
 namespace sdk {
+
+// An advert revenue record for the attribution service.
+struct AdRevenueRecord {
+    std::string networkName;
+    std::string networkType; // the mediation platform's name for the network kind
+    double revenue = 0;
+    std::string currency;
+    std::map<std::string, std::string> extra;
+};
 
 // The attribution service and the second analytics service, as the SDK layer uses them.
 class IAttributionService {

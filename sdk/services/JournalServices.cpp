@@ -2,6 +2,8 @@
 
 #include "engine/base/Log.h"
 
+#include <variant>
+
 namespace sdk {
 
 void JournalAnalytics::LogEvent(std::string_view name) {
@@ -12,10 +14,10 @@ void JournalAnalytics::LogEvent(std::string_view name,
                                 const std::vector<AnalyticsParameter>& params) {
     nlohmann::ordered_json p = nlohmann::ordered_json::object();
     for (const auto& param : params) {
-        if (param.number) {
-            p[param.name] = *param.number;
+        if (const double* number = std::get_if<double>(&param.value)) {
+            p[param.name] = *number;
         } else {
-            p[param.name] = param.text;
+            p[param.name] = std::get<std::string>(param.value);
         }
     }
     journal->Append(name, std::move(p));
@@ -44,7 +46,7 @@ void JournalAttribution::LogAdRevenue(const AdRevenueRecord& r) {
         return;
     }
     nlohmann::ordered_json p = {{"network", r.networkName},
-                                {"network_type", r.mediationNetwork},
+                                {"network_type", r.networkType},
                                 {"revenue", r.revenue},
                                 {"currency", r.currency}};
     for (const auto& [k, v] : r.extra) {

@@ -221,8 +221,8 @@ TEST_F(TrackingTest, AttributionAndAdvertRevenueEvents) {
     ASSERT_TRUE(runs.StepUntil([] { return FirebaseManager::IsReady(); }));
     SDKManager::PushAFEvent("af_inters_displayed");
     SDKManager::PushAFEvent("af_achieved_level", {{"af_level", "12"}});
-    AnalyticsParameters impression = {
-        {"ad_platform", "Admob", {}}, {"value", "", 0.0125}, {"currency", "USD", {}}};
+    std::vector<sdk::AnalyticsParameter> impression = {
+        {"ad_platform", std::string("Admob")}, {"value", 0.0125}, {"currency", std::string("USD")}};
     FirebaseManager::Instance()->LogEvent("ad_impression", impression);
     auto attribution = Lines("attribution");
     EXPECT_EQ(Names(attribution),

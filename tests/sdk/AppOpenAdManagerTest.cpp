@@ -95,8 +95,8 @@ TEST_F(AppOpenAdManagerTest, OpenAndCloseStopTheGameAndLoadTheNextAdvert) {
     EXPECT_EQ(engine::Time::timeScale(), 0);
     ad->onAdPaid(12'500, "USD");
     ASSERT_EQ(analytics.size(), 1u);
-    EXPECT_EQ(analytics[0].params[0].text, "Admob");
-    EXPECT_DOUBLE_EQ(*analytics[0].params[4].number, 0.0125);
+    EXPECT_EQ(std::get<std::string>(analytics[0].params[0].value), "Admob");
+    EXPECT_DOUBLE_EQ(std::get<double>(analytics[0].params[4].value), 0.0125);
     ad->onAdFullScreenContentClosed();
     EXPECT_FALSE(MediationManager::IsShowingAds);
     EXPECT_EQ(engine::Time::timeScale(), 1);

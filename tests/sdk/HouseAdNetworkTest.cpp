@@ -196,20 +196,6 @@ TEST_F(HouseAdNetworkTest, NoFillFailsEveryLoadAndStaleAdvertsExpire) {
     EXPECT_TRUE(events.Has("inter load failed: expired"));
 }
 
-TEST_F(HouseAdNetworkTest, TheCountdownStandsWhileTheAppIsInTheBackground) {
-    settings.rewardedSeconds = 3;
-    Start();
-    ASSERT_TRUE(StepUntil("rewarded available"));
-    network->ShowRewarded();
-    app.Advance(1);
-    engine::AppEvents::Current().SetPaused(true);
-    app.Advance(10);
-    EXPECT_FALSE(events.Has("rewarded rewarded"));
-    engine::AppEvents::Current().SetPaused(false);
-    app.Advance(2.1);
-    EXPECT_TRUE(events.Has("rewarded rewarded"));
-}
-
 TEST_F(HouseAdNetworkTest, TheDevicesAdvertOutcomeOverridesTheConfiguredOdds) {
     struct Case {
         const char* outcome;
@@ -236,6 +222,20 @@ TEST_F(HouseAdNetworkTest, TheDevicesAdvertOutcomeOverridesTheConfiguredOdds) {
         app.Step();
     }
     engine::WorldControls::Reset();
+}
+
+TEST_F(HouseAdNetworkTest, TheCountdownStandsWhileTheAppIsInTheBackground) {
+    settings.rewardedSeconds = 3;
+    Start();
+    ASSERT_TRUE(StepUntil("rewarded available"));
+    network->ShowRewarded();
+    app.Advance(1);
+    engine::AppEvents::Current().SetPaused(true);
+    app.Advance(10);
+    EXPECT_FALSE(events.Has("rewarded rewarded"));
+    engine::AppEvents::Current().SetPaused(false);
+    app.Advance(2.1);
+    EXPECT_TRUE(events.Has("rewarded rewarded"));
 }
 
 TEST_F(HouseAdNetworkTest, QuittingDuringAnAdvertReportsItsCloseAtOnce) {

@@ -228,7 +228,7 @@ TEST_F(MediationManagerTest, ImpressionsAreSentOrQueuedUntilAnalyticsIsUp) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name",
                                                "ad_format", "currency", "value"}));
-    EXPECT_DOUBLE_EQ(*analytics[0].params[5].number, 0.012);
+    EXPECT_DOUBLE_EQ(std::get<double>(analytics[0].params[5].value), 0.012);
     EXPECT_TRUE(manager->_listTempImpressionData.empty());
     EXPECT_TRUE(log.Contains("==> Log ads revenue: NetworkName: scripted"));
 }
