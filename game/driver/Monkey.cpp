@@ -191,6 +191,11 @@ int Monkey::Run() {
                  "monkey: seed %u: ok: %.0f s of game time, %d actions, %d restarts, %zu "
                  "objects tapped, scenes: %s\n",
                  options.seed, session.GameTime(), actions, restarts, tapped.size(), seen.c_str());
+    std::string names;
+    for (const auto& path : tapped) {
+        names += (names.empty() ? "" : ", ") + path;
+    }
+    std::fprintf(out, "monkey: seed %u: tapped %s\n", options.seed, names.c_str());
     return 0;
 }
 
