@@ -30,6 +30,9 @@ DriverSession::DriverSession(SessionSetup s) : setup(std::move(s)) {
     auto owned = std::make_unique<DriverClock>(setup.clockStart);
     clock = owned.get();
     engine::DeviceClock::Install(std::move(owned));
+    if (!setup.keepLog) {
+        return;
+    }
     // Background loads log from their threads.
     sinkId = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
         std::lock_guard lock(logMutex);
@@ -39,7 +42,9 @@ DriverSession::DriverSession(SessionSetup s) : setup(std::move(s)) {
 
 DriverSession::~DriverSession() {
     Quit();
-    engine::Log::RemoveSink(sinkId);
+    if (sinkId >= 0) {
+        engine::Log::RemoveSink(sinkId);
+    }
     engine::DeviceClock::Install(nullptr);
 }
 

@@ -29,6 +29,8 @@ struct SessionSetup {
     // Builds the game in a fresh engine (scenes registered, the first one asked for) and keeps
     // the subscriptions it makes in `connections`; false when it cannot.
     std::function<bool(engine::Engine&, std::vector<engine::Connection>&)> start;
+    // Keep every log line for LogLines (scripts read it; the monkey's long runs need not).
+    bool keepLog = true;
     // Draws the current frame offscreen and saves it as a PNG; null where nothing can draw.
     std::function<bool(const std::filesystem::path&)> screenshot;
 };
