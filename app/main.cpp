@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/DriverHooks.h"
 #include "app/LevelPlay.h"
+#include "app/ServicesStart.h"
 #include "app/TestScene.h"
 #include "app/WindowBot.h"
 #include "engine/base/Log.h"
@@ -54,24 +55,28 @@ int RunHeadless(Engine& engine, const game::AppOptions& options,
 
 // The game: the entry scene (loading, then the lobby or the first level), or with --level or
 // --bot straight into level play on that level. The keyboard shortcuts reach the level in play.
-bool PrepareGame(Engine& engine, const game::AppOptions& options,
+bool PrepareGame(Engine& engine, const game::AppOptions& options, const std::filesystem::path& data,
                  std::vector<Connection>& connections) {
     AppEvents& app = engine.System<AppEvents>();
     connections.push_back(app.onKey.Subscribe([](char key) { game::LevelPlay::OnKey(key); }));
     connections.push_back(app.onBack.Subscribe([] { game::LevelPlay::OnBack(); }));
-    // Adverts start at once for now; the ad gate will call Start once it opens.
     // With --seed the adverts follow the game's random source too, so the whole run repeats.
     unsigned adSeed = options.seed ? static_cast<unsigned>(kit::KitRandom::Generator()())
                                    : static_cast<unsigned>(std::rand());
-    if (game::Adverts::Install({options.ads, adSeed})) {
-        game::Adverts::Start();
-    }
+    // The advert managers read tunables and send events through the SDK layer's services.
+    game::ConnectAdvertServices();
     if (!options.level && !options.bot) {
-        game::GameScenes::Start(engine);
+        // The adverts start when the ad gate opens.
+        game::GameScenes::Start(
+            engine, {data, {options.ads, adSeed}, game::ServiceSettings(options, data)});
         return true;
     }
     if (!game::LevelPlay::Prepare(engine, options.level.value_or(0))) {
         return false;
+    }
+    // Level play has no ad gate: its adverts start at once.
+    if (game::Adverts::Install({options.ads, adSeed})) {
+        game::Adverts::Start();
     }
     connections.push_back(app.onPause.Subscribe([](bool paused) {
         if (paused) {
@@ -210,13 +215,13 @@ int main(int argc, char** argv) {
     game::KitEntryScene::requestNetworkTime = [](Component&) {
         kit::KitNetworkTime::GetUnixTimeRequest();
     };
-    game::KitEntryScene::vibrateInit = [](bool) { kit::KitSetting::VibrateInit(); };
     int code = 0;
     if (!options.script.empty() || options.monkeySeconds) {
-        code = game::RunDriver(options, data, content, [&options](Engine& e, auto& connections) {
-            connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(e));
-            return PrepareGame(e, options, connections);
-        });
+        code = game::RunDriver(
+            options, data, content, [&options, &data](Engine& e, auto& connections) {
+                connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(e));
+                return PrepareGame(e, options, data, connections);
+            });
     } else {
         Engine engine;
         std::vector<Connection> connections;
@@ -228,7 +233,7 @@ int main(int argc, char** argv) {
         } else if (options.testScene) {
             engine.Scenes().Register(game::TestScene::NAME, game::TestScene::Build);
             engine.Scenes().LoadScene(game::TestScene::NAME);
-        } else if (!PrepareGame(engine, options, connections)) {
+        } else if (!PrepareGame(engine, options, data, connections)) {
             std::fprintf(stderr,
                          "catseek: the game's content could not be read from %s (see the "
                          "log)\n",

@@ -10,7 +10,16 @@
 #include "game/entry/LoadingScreen.h"
 #include "game/lobby/LobbyScene.h"
 #include "game/main/MainSceneLite.h"
+#include "game/popups/RatePopup.h"
+#include "game/popups/SettingPopup.h"
 #include "kit/config/KitConfigManager.h"
+#include "sdk/CheckQC.h"
+#include "sdk/SdkStartup.h"
+#include "sdk/TL_Data.h"
+#include "sdk/UMPManager.h"
+#include "sdk/appopen/AppOpenAdManager.h"
+#include "sdk/mediation/MediationManager.h"
+#include "sdk/services/ConsentAnswer.h"
 
 namespace game {
 namespace {
@@ -45,9 +54,69 @@ void GameScenes::Register(engine::Engine& engine) {
     engine.Scenes().Register(MAIN, BuildMainScene);
 }
 
-void GameScenes::Start(engine::Engine& engine) {
+void GameScenes::Start(engine::Engine& engine, const GameStartOptions& options) {
     Register(engine);
+    // The loading screen asks for the app-open advert itself.
+    AdvertsOptions advertOptions = options.adverts;
+    advertOptions.appOpenAtStart = false;
+    bool adverts = Adverts::Install(advertOptions);
+    sdk::SdkSettings settings = options.sdk ? *options.sdk : sdk::SdkSettings::Load();
+    settings.dataDir = options.dataDir;
+    // The consent form is the SDK layer's own screen, with its per-purpose options.
+    auto managers = sdk::SdkStartup::Start(settings, nullptr);
+    if (adverts && managers.checkQc) {
+        managers.checkQc->AddAdStarter([] { Adverts::Start(); });
+    }
+    WireServices();
     engine.Scenes().LoadScene(ENTRY);
+}
+
+void GameScenes::WireServices() {
+    EntryServices s;
+    s.gate = [] {
+        sdk::CheckQC* gate = sdk::CheckQC::Instance;
+        if (!gate) {
+            return EntryServices::Gate::AdvertsOff;
+        }
+        switch (gate->GetState()) {
+        case sdk::CheckQC::State::Open:
+            return EntryServices::Gate::AdvertsOn;
+        case sdk::CheckQC::State::Closed:
+            return EntryServices::Gate::AdvertsOff;
+        default:
+            return EntryServices::Gate::Waiting;
+        }
+    };
+    if (sdk::AppOpenAdManager::Instance()) {
+        s.onAppOpenClosed = [](std::function<void()> f) {
+            sdk::AppOpenAdManager* manager = sdk::AppOpenAdManager::Instance();
+            return manager ? manager->OnAdClosedEvent.Subscribe(std::move(f))
+                           : engine::Connection();
+        };
+        s.canShowAppOpenAd = [] {
+            sdk::AppOpenAdManager* manager = sdk::AppOpenAdManager::Instance();
+            return sdk::MediationManager::IsInitialize && !sdk::MediationManager::IsShowingAds &&
+                   manager && manager->CanShowAd();
+        };
+        s.showAppOpenAd = [] {
+            if (sdk::AppOpenAdManager* manager = sdk::AppOpenAdManager::Instance()) {
+                manager->ShowAppOpenAd();
+            }
+        };
+        s.stopLoopLoadAOA = [] {
+            if (sdk::AppOpenAdManager* manager = sdk::AppOpenAdManager::Instance()) {
+                manager->StopLoopLoadAOA = true;
+            }
+        };
+    }
+    s.remoteBool = [](const std::string& key, bool) { return sdk::TL_Data::GetBoolData(key); };
+    GameEntry::services = s;
+    SettingPopup::openConsentForm = [] {
+        if (sdk::UMPManager::Instance) {
+            sdk::UMPManager::Instance->ShowPrivacyOptions([] {});
+        }
+    };
+    RatePopup::skipResumeAds = [] { sdk::MediationManager::IsSkipResumeAds = true; };
 }
 
 } // namespace game

@@ -1,10 +1,25 @@
 #pragma once
 
+#include "game/entry/Adverts.h"
+#include "sdk/SdkSettings.h"
+
+#include <filesystem>
+#include <optional>
+
 namespace engine {
 class Engine;
 } // namespace engine
 
 namespace game {
+
+// What the app hands the game's start.
+struct GameStartOptions {
+    std::filesystem::path dataDir; // analytics journals go below it
+    AdvertsOptions adverts;
+    // The SDK layer's settings (the shipped ones with the command line's overrides); unset: the
+    // shipped ones.
+    std::optional<sdk::SdkSettings> sdk;
+};
 
 // The game's three scenes: the entry scene with the loading screen, the lobby and the gameplay
 // scene. The app registers them and opens the entry scene; everything after that is the game's.
@@ -16,8 +31,12 @@ public:
 
     // Registers the game's asset types and the three scenes.
     static void Register(engine::Engine& engine);
-    // Registers and asks for the entry scene to load.
-    static void Start(engine::Engine& engine);
+    // The whole start: the SDK layer's services and managers, the adverts behind the ad gate,
+    // the entry's waits wired to them, the scenes registered, and the entry scene asked for.
+    static void Start(engine::Engine& engine, const GameStartOptions& options);
+    // Points the entry's waits, the settings' privacy link and the rating's advert skip at the
+    // SDK managers that exist now.
+    static void WireServices();
 };
 
 } // namespace game

@@ -7,14 +7,17 @@
 
 namespace game {
 
-// What the loading screen waits for from the SDK layer: the ad gate's first remote-configuration
-// result and the app-open advert. The SDK layer installs these when it starts; a hook left unset
-// means the service is not there: no remote configuration counts as answered at once (the
-// stored and default tunables stand), and no app-open manager means no advert to wait for.
+// What the loading screen waits for from the SDK layer: the ad gate's answer (the remote
+// configuration fetched and the consent flow over) and the app-open advert. The game's start
+// installs these over the SDK managers; a hook left unset means the service is not there: no
+// gate counts as answered at once with adverts off (the stored and default tunables stand), and
+// no app-open manager means no advert to wait for.
 struct EntryServices {
     using Subscribe = std::function<engine::Connection(std::function<void()>)>;
+    enum class Gate { Waiting, AdvertsOn, AdvertsOff };
 
-    Subscribe onConfigFetched; // the ad gate's configuration-fetched event
+    // Read every frame while loading, so an answer given before the entry looked is not missed.
+    std::function<Gate()> gate;
     Subscribe onAppOpenClosed; // the app-open manager's advert-closed event
     // Mediation initialised, no full-screen advert showing and an app-open advert ready.
     std::function<bool()> canShowAppOpenAd;

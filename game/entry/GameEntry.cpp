@@ -105,11 +105,20 @@ void GameEntry::SubscribeServices() {
     if (services.onAppOpenClosed) {
         connections.push_back(services.onAppOpenClosed([this] { OnAppOpenClosed(); }));
     }
-    if (services.onConfigFetched) {
-        connections.push_back(services.onConfigFetched([this] { OnConfigFetched(); }));
-    } else {
+    if (!services.gate) {
         engine::Log::Info("entry: no remote configuration service; the stored tunables stand");
-        OnConfigFetched();
+    }
+    PollGate();
+}
+
+void GameEntry::PollGate() {
+    if (gateAnswered) {
+        return;
+    }
+    EntryServices::Gate gate = services.gate ? services.gate() : EntryServices::Gate::AdvertsOff;
+    if (gate != EntryServices::Gate::Waiting) {
+        gateAnswered = true;
+        OnConfigFetched(gate == EntryServices::Gate::AdvertsOn);
     }
 }
 
@@ -122,12 +131,13 @@ void GameEntry::OnAppOpenClosed() {
     }
 }
 
-void GameEntry::OnConfigFetched() {
+void GameEntry::OnConfigFetched(bool advertsOn) {
     AddProgress(STEP_PROGRESS);
     bool showOpenAds = services.RemoteBool("show_open_ads", true);
     bool onFirstOpen = services.RemoteBool("show_open_ads_first_open", false);
     // No app-open advert is coming, so there is nothing more to wait for.
-    if (!services.showAppOpenAd || !showOpenAds || (!onFirstOpen && AppOpenCount.Get() <= 1)) {
+    if (!advertsOn || !services.showAppOpenAd || !showOpenAds ||
+        (!onFirstOpen && AppOpenCount.Get() <= 1)) {
         elapsed = std::min(elapsed, SETTLE_TIME);
     }
 }
@@ -137,6 +147,9 @@ void GameEntry::Update() {
         return;
     }
     elapsed -= engine::Time::deltaTime();
+    if (started) {
+        PollGate();
+    }
     if (started && !hasOpenAOA && services.canShowAppOpenAd && services.showAppOpenAd &&
         services.canShowAppOpenAd()) {
         services.showAppOpenAd();

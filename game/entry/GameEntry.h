@@ -66,13 +66,15 @@ private:
     bool CatalogueLoaded();
     void SubscribeServices();
     void OnAppOpenClosed();
-    void OnConfigFetched();
+    void OnConfigFetched(bool advertsOn);
+    void PollGate();
     void HandOver();
     engine::Routine RemoveLoadingScreen(engine::Ref<engine::GameObject> screen);
     void Fail(const std::string& message);
 
     std::vector<engine::Connection> connections;
     bool started = false;
+    bool gateAnswered = false;
     bool failed = false;
     bool skipSaves = false;
 };

@@ -45,9 +45,7 @@ void KitEntryScene::FirstRunCheck() {
 
 void KitEntryScene::StartServices() {
     AppOpenCount.Set(AppOpenCount.Get() + 1);
-    if (vibrateInit) {
-        vibrateInit(kit::KitSetting::CanVibrate());
-    }
+    kit::KitSetting::VibrateInit();
     // Writing the switches back hands their volumes to the sound manager.
     kit::KitSetting::SetCanPlayMusic(kit::KitSetting::CanPlayMusic());
     kit::KitSetting::SetCanPlaySound(kit::KitSetting::CanPlaySound());

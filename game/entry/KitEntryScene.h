@@ -17,10 +17,8 @@ public:
     static constexpr const char* NEW_GAME_KEY = "app_new_game";
     // How many times the app has been opened, this start included.
     static inline kit::KitInt AppOpenCount{"app_open_count", 0};
-    // Starts the network-time request; installed by the SDK layer, nothing while unset.
+    // Starts the network-time request; installed at start, nothing while unset.
     static inline std::function<void(engine::Component& owner)> requestNetworkTime;
-    // Applies the vibration setting to the device; installed by the backend, nothing while unset.
-    static inline std::function<void(bool canVibrate)> vibrateInit;
 
     bool enableDebug = true;
     kit::KitOrientation orientation = kit::KitOrientation::Portrait;

@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutBinder.h"
@@ -28,6 +29,8 @@ void LoadingScreen::Awake() {
     bind.Bind(fill, "img_fill");
     bind.Bind(progressText, "txt_progress");
     bind.Bind(messageText, "txt_message");
+    progressBar = bind.Object("ProgressBar");
+    loadingText = bind.Object("txt_loading");
 }
 
 void LoadingScreen::ShowError(const std::string& message) {
@@ -35,7 +38,15 @@ void LoadingScreen::ShowError(const std::string& message) {
         messageText->text = message;
     }
     if (progressText) {
-        progressText->text = "";
+        progressText->gameObject().SetActive(false);
+    }
+    for (auto& object : {progressBar, loadingText}) {
+        if (object) {
+            object->SetActive(false);
+        }
+    }
+    if (auto* canvas = gameObject().GetComponent<engine::Canvas>()) {
+        canvas->sortingOrder = ERROR_SORTING_ORDER;
     }
 }
 

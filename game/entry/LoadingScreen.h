@@ -7,6 +7,7 @@
 #include <string>
 
 namespace engine {
+class GameObject;
 class Image;
 class Text;
 class Transform;
@@ -21,6 +22,7 @@ class LoadingScreen : public engine::Component {
 public:
     static constexpr const char* LAYOUT = "UI/LoadingScreen";
     static constexpr const char* PICTURE = "Sprites/UI/loading_bg";
+    static constexpr int ERROR_SORTING_ORDER = 5000;
 
     // The screen under `parent`; null, with the reason logged, when its layout cannot be read.
     static LoadingScreen* Create(engine::Transform* parent);
@@ -29,7 +31,10 @@ public:
     engine::Ref<engine::Image> fill;
     engine::Ref<engine::Text> progressText;
     engine::Ref<engine::Text> messageText;
+    engine::Ref<engine::GameObject> progressBar, loadingText;
 
+    // Replaces the progress with `message`, drawn above everything else (a consent form
+    // included: the game cannot go on behind it).
     void ShowError(const std::string& message);
 
 protected:

@@ -117,8 +117,14 @@ void BasePopup::Hide(std::function<void()> onFinish) {
     closeRoutine = engine::StartRoutine(*this, Closing(CloseDuration()));
 }
 
+// The close follows the clip's clock: a popup shown while the game stands still (time scale 0)
+// plays its clips in real time.
 engine::Routine BasePopup::Closing(double seconds) {
-    co_await engine::WaitSeconds(seconds);
+    if (anim && anim->useUnscaledTime) {
+        co_await engine::WaitRealSeconds(seconds);
+    } else {
+        co_await engine::WaitSeconds(seconds);
+    }
     FinishClose();
 }
 

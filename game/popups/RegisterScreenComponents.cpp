@@ -7,6 +7,10 @@
 #include "game/lobby/claim/ClaimRewardPopup.h"
 #include "game/lobby/claim/IconClaim.h"
 #include "game/lobby/claim/IconNotify.h"
+#include "game/lobby/missions/DailyItemView.h"
+#include "game/lobby/missions/DailyPopup.h"
+#include "game/lobby/spin/SpinPopup.h"
+#include "game/popups/CoverPicture.h"
 #include "game/popups/DeleteConfirmPopup.h"
 #include "game/popups/RatePopup.h"
 #include "game/popups/SettingPopup.h"
@@ -26,6 +30,10 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<IconClaim>("IconClaim");
     ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
     ComponentRegistry::Register<LobbyScene>("LobbyScene");
+    ComponentRegistry::Register<CoverPicture>("CoverPicture");
+    ComponentRegistry::Register<DailyPopup>("DailyPopup");
+    ComponentRegistry::Register<DailyItemView>("DailyItemView");
+    ComponentRegistry::Register<SpinPopup>("SpinPopup");
 }
 
 } // namespace game

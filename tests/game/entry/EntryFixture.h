@@ -27,7 +27,7 @@ namespace entrytest {
 // advert's close when a test says so.
 class FakeServices {
 public:
-    engine::Event<FakeServices> configFetched;
+    game::EntryServices::Gate gate = game::EntryServices::Gate::Waiting;
     engine::Event<FakeServices> appOpenClosed;
     bool adReady = false;
     int adsShown = 0;
@@ -35,9 +35,7 @@ public:
 
     void Install() {
         game::EntryServices s;
-        s.onConfigFetched = [this](std::function<void()> f) {
-            return configFetched.Subscribe(std::move(f));
-        };
+        s.gate = [this] { return gate; };
         s.onAppOpenClosed = [this](std::function<void()> f) {
             return appOpenClosed.Subscribe(std::move(f));
         };
@@ -49,7 +47,7 @@ public:
         s.stopLoopLoadAOA = [this] { ++stopLoops; };
         game::GameEntry::services = s;
     }
-    void FetchConfig() { configFetched.Raise(); }
+    void FetchConfig() { gate = game::EntryServices::Gate::AdvertsOn; }
     void CloseAppOpenAd() { appOpenClosed.Raise(); }
 };
 

@@ -186,7 +186,6 @@ TEST_P(LoadingWaitTest, OpensWhenTheServicesHaveAnswered) {
         if (!configSent && c.configAt >= 0 && t >= c.configAt) {
             services.FetchConfig();
             configSent = true;
-            shown.push_back(Entry().percent);
         }
         if (!adSent && c.adCloseAt >= 0 && t >= c.adCloseAt) {
             services.CloseAppOpenAd();
@@ -194,9 +193,12 @@ TEST_P(LoadingWaitTest, OpensWhenTheServicesHaveAnswered) {
         }
         app->Step();
         t += testsupport::TestApp::FRAME;
+        if (configSent && shown.empty()) {
+            shown.push_back(Entry().percent); // the answer is seen in the next frame
+        }
     }
     EXPECT_EQ(opened, GameScenes::LOBBY);
-    EXPECT_NEAR(t, c.opensAt, 2.5 * testsupport::TestApp::FRAME);
+    EXPECT_NEAR(t, c.opensAt, 4 * testsupport::TestApp::FRAME);
     if (configSent) {
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_NEAR(shown[0], 0.6f, 1e-5); // 30 % for the load, 30 % for the result

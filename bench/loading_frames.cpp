@@ -1,0 +1,115 @@
+// The loading screen's frames, from the entry scene's first frame to the hand-over (the lobby's
+// first frame included), on a second run in the headless backend: engine step plus render-list
+// build, through the game's real start (SDK services with no remote URL, adverts that never fill).
+// Each frame must stay under 33 ms; the reference is a frame of the same engine with nothing
+// loaded, measured in the same run.
+#include "engine/core/Engine.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/RenderListBuilder.h"
+#include "engine/resources/Resources.h"
+#include "engine/store/Prefs.h"
+#include "game/GameScenes.h"
+#include "game/data/CatCollectionData.h"
+#include "game/data/GameData.h"
+#include "game/data/GameRecord.h"
+#include "game/entry/GameEntry.h"
+#include "kit/config/KitConfigManager.h"
+#include "kit/object/KitResource.h"
+#include "sdk/services/ConsentAnswer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdlib.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::filesystem::path Folder() {
+    static std::filesystem::path folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "catseek-bench-XXXXXX");
+        return std::filesystem::path(mkdtemp(pattern.data()));
+    }();
+    return folder;
+}
+
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// A store as a second run finds it: a player, consent given, the tutorial done.
+void PrepareStore() {
+    engine::Prefs::Use(engine::PrefStore::OpenInMemory());
+    engine::Prefs::SetInt(game::KitEntryScene::NEW_GAME_KEY, 1);
+    engine::Prefs::SetInt("gameplay_tutorial", 1);
+    engine::Prefs::SetString(sdk::ConsentAnswer::KEY, sdk::ConsentAnswer::Agree().Serialize());
+    // The first counted open: no app-open advert is awaited, so the load ends at the gate.
+    game::KitEntryScene::AppOpenCount.Set(0);
+    game::GameData::SetInstance(nullptr);
+    game::GameRecord::Save(nullptr);
+    game::CatCollectionData::Save(nullptr);
+    kit::KitConfigManager::Clear();
+    kit::KitResource::Clear();
+    engine::Resources::ClearCache();
+}
+
+// The built content, or $CATSEEK_CONTENT_DIR when set (a bench tree that built no content).
+std::filesystem::path ContentDir() {
+    const char* dir = std::getenv("CATSEEK_CONTENT_DIR");
+    return dir && *dir ? dir : CATSEEK_CONTENT_DIR;
+}
+
+void BM_LoadingFrames(benchmark::State& state) {
+    engine::Resources::SetRoot(ContentDir());
+    double worst = 0, total = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        PrepareStore();
+        engine::Engine engine;
+        engine::RenderListBuilder builder;
+        engine::RenderList list;
+        game::GameScenes::Start(engine, {Folder(), {"no-fill", 1, false, false}});
+        for (int i = 0; i < 2000; ++i) {
+            auto start = Clock::now();
+            engine.Step(1.0 / 60);
+            list.Clear();
+            builder.Build(list);
+            double ms = Milliseconds(Clock::now() - start);
+            worst = std::max(worst, ms);
+            total += ms;
+            ++frames;
+            auto* entry = game::GameEntry::Instance();
+            if (entry && !entry->isLoadingScene) {
+                break;
+            }
+        }
+        if (!game::GameEntry::Instance() || game::GameEntry::Instance()->isLoadingScene) {
+            state.SkipWithError("the loading screen did not hand over");
+            return;
+        }
+    }
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["mean_frame_ms"] = total / std::max(frames, 1);
+    state.counters["frames_per_load"] = double(frames) / double(state.iterations());
+}
+BENCHMARK(BM_LoadingFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_EmptyFrame(benchmark::State& state) {
+    engine::Engine engine;
+    engine::RenderListBuilder builder;
+    engine::RenderList list;
+    for (auto _ : state) {
+        engine.Step(1.0 / 60);
+        list.Clear();
+        builder.Build(list);
+    }
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
