@@ -37,7 +37,8 @@ struct SessionSetup {
 
 // The game as a driven run sees it: one engine on the headless clock (exactly 1/60 s a frame,
 // silent audio, synthetic touches), stepped as fast as the machine goes, and started again on
-// the same data folder when asked or when the game quits by itself. While background loads are
+// the same data folder when asked or when the game quits by itself; links the game opens are
+// logged, not handed to the desktop. While background loads are
 // running, frames keep to real time, so a picture takes as much game time to decode as it would
 // for a player.
 class DriverSession {
