@@ -8,7 +8,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <limits>
 
@@ -303,9 +305,17 @@ bool KitTexture::SaveTexture(const Texture& texture, const std::filesystem::path
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint8_t*>(texture.Pixels().data()), texture.width(), texture.height(), 32,
         texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
-    bool ok = surface && IMG_SavePNG(surface, fullPath.c_str()) == 0;
+    // Closed by hand: a small picture sits in the file's buffer until the close, and only the
+    // close then tells of a full disk.
+    SDL_RWops* out = surface ? SDL_RWFromFile(fullPath.c_str(), "wb") : nullptr;
+    errno = 0;
+    bool ok = out && IMG_SavePNG_RW(surface, out, 0) == 0;
+    if (out && SDL_RWclose(out) != 0) {
+        ok = false;
+    }
     if (!ok) {
-        engine::Log::Error("texture: cannot write " + fullPath.string() + ": " + IMG_GetError());
+        std::string why = errno != 0 ? std::strerror(errno) : IMG_GetError();
+        engine::Log::Error("texture: cannot write " + fullPath.string() + ": " + why);
     }
     SDL_FreeSurface(surface);
     return ok;
