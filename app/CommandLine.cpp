@@ -113,6 +113,21 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
                 error = "--ads: " + mode.Error();
                 return false;
             }
+        } else if (arg == "--remote-config" || arg == "--collector") {
+            std::string url;
+            if (!value(url)) {
+                return false;
+            }
+            (arg == "--collector" ? out.collector : out.remoteConfig) = url;
+        } else if (arg == "--consent") {
+            if (!value(v)) {
+                return false;
+            }
+            if (v != "ask" && v != "skip") {
+                error = "--consent wants ask or skip, not '" + v + "'";
+                return false;
+            }
+            out.consentRequired = v == "ask";
         } else if (arg == "--test-scene") {
             out.testScene = true;
         } else if (arg == "--notch") {
@@ -212,6 +227,11 @@ std::string CommandLine::HelpText() {
            "  --test-scene       the backend's test scene instead of the game\n"
            "  --ads MODE         how the house adverts behave: default, no-fill, always-fill,\n"
            "                     slow, flaky or stuck (shows that never open)\n"
+           "  --remote-config URL  fetch the remote configuration from URL (http, https or\n"
+           "                     file; empty: none)\n"
+           "  --collector URL    also send analytics and attribution events to URL\n"
+           "                     (catseek-server's address)\n"
+           "  --consent ask|skip ask for advertising consent on the first run, or never\n"
            "  --export-save FILE write all your progress and settings to FILE and exit\n"
            "  --import-save FILE replace your progress and settings with FILE's and exit\n"
            "                     (the file is checked whole first; a bad one changes nothing)\n"

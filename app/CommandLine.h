@@ -29,6 +29,9 @@ struct AppOptions {
     std::string script;                  // run the game headless under this script
     std::optional<double> monkeySeconds; // play at random for this much game time
     std::string ads = "default";         // how the house-ad network behaves (--ads MODE)
+    std::optional<std::string> remoteConfig; // remote-configuration URL (empty: none)
+    std::optional<std::string> collector;    // analytics collector URL (empty: none)
+    std::optional<bool> consentRequired;     // ask for consent (default: the configuration)
 };
 
 class CommandLine {

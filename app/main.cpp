@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/DriverHooks.h"
 #include "app/LevelPlay.h"
+#include "app/ServicesStart.h"
 #include "app/TestScene.h"
 #include "app/WindowBot.h"
 #include "engine/base/Log.h"
@@ -62,9 +63,12 @@ bool PrepareGame(Engine& engine, const game::AppOptions& options, const std::fil
     // With --seed the adverts follow the game's random source too, so the whole run repeats.
     unsigned adSeed = options.seed ? static_cast<unsigned>(kit::KitRandom::Generator()())
                                    : static_cast<unsigned>(std::rand());
+    // The advert managers read tunables and send events through the SDK layer's services.
+    game::ConnectAdvertServices();
     if (!options.level && !options.bot) {
         // The adverts start when the ad gate opens.
-        game::GameScenes::Start(engine, {data, {options.ads, adSeed}});
+        game::GameScenes::Start(
+            engine, {data, {options.ads, adSeed}, game::ServiceSettings(options, data)});
         return true;
     }
     if (!game::LevelPlay::Prepare(engine, options.level.value_or(0))) {

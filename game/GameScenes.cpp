@@ -10,7 +10,6 @@
 #include "game/entry/LoadingScreen.h"
 #include "game/lobby/LobbyScene.h"
 #include "game/main/MainSceneLite.h"
-#include "game/popups/ConsentPopup.h"
 #include "game/popups/RatePopup.h"
 #include "game/popups/SettingPopup.h"
 #include "kit/config/KitConfigManager.h"
@@ -61,13 +60,10 @@ void GameScenes::Start(engine::Engine& engine, const GameStartOptions& options) 
     AdvertsOptions advertOptions = options.adverts;
     advertOptions.appOpenAtStart = false;
     bool adverts = Adverts::Install(advertOptions);
-    sdk::SdkSettings settings = sdk::SdkSettings::Load();
+    sdk::SdkSettings settings = options.sdk ? *options.sdk : sdk::SdkSettings::Load();
     settings.dataDir = options.dataDir;
-    auto managers = sdk::SdkStartup::Start(settings, [](auto answered) {
-        ConsentPopup::Open([answered](bool agreed) {
-            answered(agreed ? sdk::ConsentAnswer::Agree() : sdk::ConsentAnswer::Disagree());
-        });
-    });
+    // The consent form is the SDK layer's own screen, with its per-purpose options.
+    auto managers = sdk::SdkStartup::Start(settings, nullptr);
     if (adverts && managers.checkQc) {
         managers.checkQc->AddAdStarter([] { Adverts::Start(); });
     }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "game/entry/Adverts.h"
+#include "sdk/SdkSettings.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace engine {
 class Engine;
@@ -14,6 +16,9 @@ namespace game {
 struct GameStartOptions {
     std::filesystem::path dataDir; // analytics journals go below it
     AdvertsOptions adverts;
+    // The SDK layer's settings (the shipped ones with the command line's overrides); unset: the
+    // shipped ones.
+    std::optional<sdk::SdkSettings> sdk;
 };
 
 // The game's three scenes: the entry scene with the loading screen, the lobby and the gameplay

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
+#include "kit/gui/RegisterKitComponents.h"
 #include "sdk/CheckQC.h"
 #include "sdk/FirebaseManager.h"
 #include "sdk/SDKManager.h"
@@ -11,6 +12,7 @@
 #include "sdk/services/HttpRemoteConfigService.h"
 #include "sdk/services/JournalServices.h"
 #include "sdk/services/SdkServices.h"
+#include "sdk/ui/ConsentForm.h"
 
 #include <chrono>
 #include <cstdio>
@@ -102,6 +104,10 @@ SdkStartup::Managers SdkStartup::CreateManagers(const SdkSettings& s) {
 
 SdkStartup::Managers SdkStartup::Start(const SdkSettings& settings,
                                        StoredConsent::FormOpener openForm) {
+    if (!openForm) {
+        kit::RegisterKitComponents();
+        openForm = &ConsentForm::Open;
+    }
     InstallServices(settings, std::move(openForm));
     return CreateManagers(settings);
 }

@@ -21,7 +21,8 @@ class UMPManager;
 //     sdk::FirebaseManager::OnRemoteConfigFetched.Subscribe(...); // the remote result
 //
 // It installs the desktop services (HTTP remote config, analytics and attribution journals
-// under <dataDir>/analytics, stored consent shown through `openForm`) and creates the managers
+// under <dataDir>/analytics, stored consent shown through `openForm`, the game's ConsentForm
+// screen when none is given) and creates the managers
 // on objects that survive scene loads, in start-up order: the gate (seeds "hien_qc" on the
 // first run and waits for the remote result), the consent manager, the SDK facade, and the
 // remote-config manager, which fetches when it starts (the next frame). The remote result is

@@ -1,5 +1,7 @@
 #include "game/data/GameData.h"
 
+#include "game/data/FreeSpinDays.h"
+
 #include "engine/base/Log.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/json/StoredRecord.h"
@@ -106,7 +108,8 @@ void GameData::CheckNewDay() {
 
 void GameData::SetNewDay() {
     notifyCanSpinAdsAgain = false;
-    hasSpinFree = false;
+    // A date whose free spin was taken keeps it taken, even when the clock comes back to it.
+    hasSpinFree = FreeSpinDays::Used(Now());
     hasSpinAds = false;
     lastSpinUnixTime = Now();
     RefreshDailyDataNewDay();
@@ -172,6 +175,7 @@ void GameData::ConsumePieceHint(int value) {
 void GameData::SpinFree() {
     if (!hasSpinFree) {
         hasSpinFree = true;
+        FreeSpinDays::Mark(lastPlayingUnixTime);
     } else if (stackSpinFree > 0) {
         --stackSpinFree;
     } else {

@@ -1,21 +1,14 @@
 #include "game/entry/AdLoading.h"
 
-#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/AppEvents.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
-#include "engine/resources/Resources.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/Wait.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutBinder.h"
+#include "kit/utils/KitRandom.h"
 #include "sdk/mediation/AdCover.h"
 #include "sdk/mediation/MediationManager.h"
-
-#include <cstdlib>
 
 namespace game {
 
@@ -24,50 +17,6 @@ namespace {
 AdLoading*& Slot() {
     static AdLoading* instance = nullptr;
     return instance;
-}
-
-std::shared_ptr<engine::Sprite> LoadSprite(const std::string& path) {
-    auto texture = engine::Resources::Load<engine::Texture>(path);
-    if (!texture) {
-        engine::Log::Error("advert cover: " + texture.Error());
-        return nullptr;
-    }
-    return engine::Sprite::Create(texture.Value(), 100);
-}
-
-engine::RectTransform& Node(const char* name, engine::Transform& parent) {
-    return engine::GameObject::Create(name, &parent).AddComponent<engine::RectTransform>();
-}
-
-// One look of the cover: a dark screen, the art in the middle at the reference size (so it
-// keeps its shape in a wide window) and a line of text on a chip.
-engine::GameObject& Variant(engine::Transform& root, const char* name, const char* picture,
-                            const char* line) {
-    auto& rect = Node(name, root);
-    rect.StretchToParent();
-    auto& fill = rect.gameObject().AddComponent<engine::Image>();
-    fill.color = {0.1f, 0.07f, 0.06f, 1};
-    if (picture) {
-        auto& art = Node("Art", rect.transform());
-        art.sizeDelta = {1080, 1920};
-        auto& image = art.gameObject().AddComponent<engine::Image>();
-        image.sprite = LoadSprite(picture);
-        image.raycastTarget = false;
-    }
-    auto& chip = Node("Chip", rect.transform());
-    chip.anchoredPosition = {0, -560};
-    chip.sizeDelta = {820, 120};
-    auto& back = chip.gameObject().AddComponent<engine::Image>();
-    back.color = {0.23f, 0.16f, 0.12f, 0.85f};
-    back.raycastTarget = false;
-    auto& label = Node("Text", chip.transform());
-    label.StretchToParent();
-    auto& text = label.gameObject().AddComponent<engine::Text>();
-    text.text = line;
-    text.fontSize = 50;
-    text.color = {1, 0.96f, 0.88f, 1};
-    rect.gameObject().SetActive(false);
-    return rect.gameObject();
 }
 
 } // namespace
@@ -86,24 +35,24 @@ AdLoading* AdLoading::Instance() {
     return Slot();
 }
 
-AdLoading& AdLoading::Create() {
-    auto& root = engine::GameObject::Create("AdLoading");
-    engine::GameObject::DontDestroyOnLoad(root);
-    root.AddComponent<engine::RectTransform>();
-    auto& canvas = root.AddComponent<engine::Canvas>();
-    canvas.sortingOrder = SORTING_ORDER;
-    canvas.referenceResolution = {1080, 1920};
-    canvas.matchWidthOrHeight = 1;
-    auto& cover = root.AddComponent<AdLoading>();
-    engine::Transform& t = root.transform();
-    // Every variant but the last can be drawn; the last is the plain fallback look.
-    cover.containers.push_back(
-        &Variant(t, "CoverWindow", "Sprites/UI/loading_bg", "Just a moment..."));
-    cover.containers.push_back(
-        &Variant(t, "CoverLobby", "Sprites/UI/lobby_bg", "Your game is coming right back"));
-    cover.containers.push_back(&Variant(t, "CoverPlain", nullptr, "Just a moment..."));
+AdLoading* AdLoading::Create() {
+    engine::GameObject* root = engine::Layout::Instantiate(LAYOUT);
+    if (!root) {
+        return nullptr; // the layout's problem is logged
+    }
+    engine::GameObject::DontDestroyOnLoad(*root);
+    auto& cover = root->AddComponent<AdLoading>();
+    engine::LayoutBinder bind(*root);
+    // Every child of "containers" is a variant; all but the last can be drawn.
+    if (engine::GameObject* list = bind.Object("containers")) {
+        for (int i = 0; i < list->transform().childCount(); ++i) {
+            engine::GameObject& variant = list->transform().GetChild(i)->gameObject();
+            variant.SetActive(false);
+            cover.containers.push_back(&variant);
+        }
+    }
     sdk::AdCover::Install([] { Open(); }, [] { Close(); });
-    return cover;
+    return &cover;
 }
 
 void AdLoading::Awake() {
@@ -144,7 +93,7 @@ void AdLoading::DoOpen() {
         mediation->ShowBanner(false);
     }
     int drawable = static_cast<int>(containers.size()) - 1;
-    int index = drawable > 0 ? std::rand() % drawable : 0;
+    int index = drawable > 0 ? kit::KitRandom::Range(0, drawable - 1) : 0;
     if (index < static_cast<int>(containers.size()) && containers[index]) {
         containers[index]->SetActive(true);
     }

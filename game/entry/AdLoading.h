@@ -19,14 +19,16 @@ namespace game {
 class AdLoading : public engine::Component {
 public:
     static constexpr double FOCUS_CLOSE_SECONDS = 0.15;
-    static constexpr int SORTING_ORDER = 1900; // above the game, below the advert cards
 
     AdLoading();
     ~AdLoading() override;
     static AdLoading* Instance();
-    // Builds the cover with its variants on a persistent canvas and installs it as the SDK
-    // layer's advert cover.
-    static AdLoading& Create();
+    static constexpr const char* LAYOUT = "UI/AdLoading";
+
+    // Builds the cover from its layout (its variants are the children of "containers") on a
+    // persistent object and installs it as the SDK layer's advert cover; null, with the problem
+    // logged, when the layout cannot be read.
+    static AdLoading* Create();
 
     // The variants; one is shown at a time.
     std::vector<engine::Ref<engine::GameObject>> containers;

@@ -5,10 +5,12 @@
 #include "engine/device/AppEvents.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/Wait.h"
+#include "game/config/GameTypes.h"
 #include "game/data/GameData.h"
 #include "game/entry/AdLoading.h"
 #include "kit/gui/KitTooltipManager.h"
 #include "kit/sdk/KitSDKUtils.h"
+#include "sdk/CheckQC.h"
 #include "sdk/appopen/AppOpenAdManager.h"
 #include "sdk/mediation/AdServices.h"
 #include "sdk/mediation/MediationAdPort.h"
@@ -60,6 +62,22 @@ private:
     engine::Connection keys;
 };
 
+// Every full-screen advert (interstitial, rewarded, app-open) pauses the game's sounds while it
+// is up.
+class AdvertsSoundPause : public engine::Component {
+protected:
+    void Awake() override {
+        state = sdk::MediationManager::onAdsStateChange.Subscribe([](bool showing) {
+            auto& services = sdk::AdServices::Current();
+            showing ? services.pauseAllSound() : services.resumeAllSound();
+        });
+    }
+    bool WantsUpdate() const override { return false; }
+
+private:
+    engine::Connection state;
+};
+
 // Shows one app-open advert in the first seconds of the run, once one has loaded.
 class AppOpenAtStart : public engine::Component {
 protected:
@@ -99,6 +117,18 @@ sdk::AdNetworkSettings Settings(const std::string& mode) {
     return settings;
 }
 
+void StartAppOpen() {
+    if (auto* appOpen = sdk::AppOpenAdManager::Instance()) {
+        appOpen->Init();
+    }
+}
+
+void StartMediation() {
+    if (auto* mediation = sdk::MediationManager::Instance()) {
+        mediation->Init();
+    }
+}
+
 void ConnectGame() {
     kit::KitSDKUtils::SetAdPort(std::make_shared<sdk::MediationAdPort>());
     kit::KitSDKUtils::SetOnVideoWatched([] {
@@ -113,39 +143,51 @@ void ConnectGame() {
 } // namespace
 
 bool Adverts::Install(const AdvertsOptions& options) {
+    RegisterGameComponents(); // the layouts' components
     auto creatives = sdk::HouseAdCreatives::Load();
     if (!creatives) {
         engine::Log::Error("adverts: " + creatives.Error() + "; the game runs without adverts");
         kit::KitSDKUtils::SetAdPort(nullptr);
         return false;
     }
+    sdk::HouseAdView* view = sdk::HouseAdView::Create();
+    if (!view) {
+        engine::Log::Error("adverts: the advert view could not be built; no adverts this run");
+        kit::KitSDKUtils::SetAdPort(nullptr);
+        return false;
+    }
     sdk::AdNetworkSettings settings = Settings(options.mode);
     auto network =
         sdk::HouseAdNetwork::Create(settings, std::move(creatives.Value()), options.seed);
-    network->AttachView(sdk::HouseAdView::Create());
+    network->AttachView(*view);
     sdk::MediationManager::Create(network);
     sdk::AppOpenAdManager::Create(network);
     AdLoading::Create();
     ConnectGame();
     auto& host = engine::GameObject::Create("Adverts");
     engine::GameObject::DontDestroyOnLoad(host);
+    host.AddComponent<AdvertsSoundPause>();
     if (options.debugKeys) {
         host.AddComponent<AdvertsDebugKeys>();
     }
     if (options.appOpenAtStart) {
         host.AddComponent<AppOpenAtStart>();
     }
+    if (sdk::CheckQC* gate = sdk::CheckQC::Instance) {
+        gate->AddAdStarter(StartAppOpen);
+        gate->AddAdStarter(StartMediation);
+    }
     engine::Log::Info("adverts: house-ad network in mode " + options.mode);
     return true;
 }
 
+bool Adverts::WaitsForGate() {
+    return sdk::CheckQC::Instance != nullptr;
+}
+
 void Adverts::Start() {
-    if (auto* appOpen = sdk::AppOpenAdManager::Instance()) {
-        appOpen->Init();
-    }
-    if (auto* mediation = sdk::MediationManager::Instance()) {
-        mediation->Init();
-    }
+    StartAppOpen();
+    StartMediation();
 }
 
 } // namespace game

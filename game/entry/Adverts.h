@@ -21,11 +21,14 @@ struct AdvertsOptions {
 //
 // Call Install once the preference store and the content folder are ready, before the first
 // frame; it logs and returns false when the network cannot be set up (the game then runs
-// without adverts, and every advert request answers false). Call Start when the ad gate opens
-// (remote configuration fetched, consent given, "hien_qc" on); until then no advert loads.
+// without adverts, and every advert request answers false). When the ad gate (sdk::CheckQC)
+// already exists, Install hands it the two starters (app-open, then mediation) and the adverts
+// begin when it opens (remote configuration fetched, consent given, "hien_qc" on); WaitsForGate
+// then says so. Without a gate, call Start yourself; until one of them runs no advert loads.
 class Adverts {
 public:
     static bool Install(const AdvertsOptions& options);
+    static bool WaitsForGate();
     static void Start();
 };
 

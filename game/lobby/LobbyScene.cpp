@@ -13,6 +13,8 @@
 #include "game/data/GameData.h"
 #include "game/lobby/claim/ClaimItemPopup.h"
 #include "game/lobby/claim/ClaimRewardPopup.h"
+#include "game/lobby/missions/DailyPopup.h"
+#include "game/lobby/spin/SpinPopup.h"
 #include "game/popups/RatePopup.h"
 #include "game/popups/SettingPopup.h"
 #include "kit/config/KitConfigManager.h"
@@ -30,6 +32,8 @@ void LobbyScene::Build(engine::Scene&) {
         return;
     }
     lobby->settingPopup = SettingPopup::Create();
+    lobby->spinPopup = SpinPopup::Create();
+    lobby->dailyPopup = DailyPopup::Create();
     lobby->ratePopup = RatePopup::Create();
     lobby->claimItemPopup = ClaimItemPopup::Create();
     lobby->claimRewardPopup = ClaimRewardPopup::Create();
@@ -40,6 +44,8 @@ void LobbyScene::Awake() {
     bind.Bind(txt_level, "txt_level");
     bind.Bind(btn_play, "btn_play");
     bind.Bind(btn_setting, "btn_setting");
+    bind.Bind(btn_spin, "btn_spin");
+    bind.Bind(btn_daily, "btn_daily");
 }
 
 void LobbyScene::Start() {
@@ -54,6 +60,20 @@ void LobbyScene::Start() {
         connections.push_back(btn_setting->OnClicked.Subscribe([this] {
             if (settingPopup) {
                 settingPopup->Show();
+            }
+        }));
+    }
+    if (btn_spin) {
+        connections.push_back(btn_spin->OnClicked.Subscribe([this] {
+            if (spinPopup) {
+                spinPopup->Show();
+            }
+        }));
+    }
+    if (btn_daily) {
+        connections.push_back(btn_daily->OnClicked.Subscribe([this] {
+            if (dailyPopup) {
+                dailyPopup->Show();
             }
         }));
     }

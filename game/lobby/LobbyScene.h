@@ -19,6 +19,8 @@ namespace game {
 
 class ClaimItemPopup;
 class ClaimRewardPopup;
+class DailyPopup;
+class SpinPopup;
 class RatePopup;
 class SettingPopup;
 
@@ -35,6 +37,10 @@ public:
     engine::Ref<engine::Text> txt_level;
     engine::Ref<kit::KitButton> btn_play;
     engine::Ref<kit::KitButton> btn_setting;
+    engine::Ref<kit::KitButton> btn_spin;
+    engine::Ref<kit::KitButton> btn_daily;
+    engine::Ref<SpinPopup> spinPopup;
+    engine::Ref<DailyPopup> dailyPopup;
     engine::Ref<SettingPopup> settingPopup;
     engine::Ref<RatePopup> ratePopup;
     engine::Ref<ClaimItemPopup> claimItemPopup;

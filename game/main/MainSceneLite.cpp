@@ -222,10 +222,15 @@ void MainSceneLite::Subscribe() {
     initConnection =
         controller->OnInitItems.Subscribe([this](bool, int, int time) { ui->counter = time; });
     // The event comes before the controller counts the cat, so the count is taken from it.
-    foundConnection = controller->OnFoundItem.Subscribe([this](bool, CatObject&, int remain) {
-        foundCount = controller->NumAllCat() - remain;
-        Refresh();
-    });
+    foundConnection =
+        controller->OnFoundItem.Subscribe([this](bool isFound, CatObject&, int remain) {
+            foundCount = controller->NumAllCat() - remain;
+            // Cats found now (not those restored from the saved level) count for the day's mission.
+            if (isFound && GameData::Instance()) {
+                GameData::Instance()->CollectPet();
+            }
+            Refresh();
+        });
     errorConnection = controller->OnPickError.Subscribe([this](bool) {
         if (controller->IsLevelLegendary()) {
             ui->counter = std::max(ui->counter - GameConst::TIME_DECREASE_ERROR, 0);
@@ -337,8 +342,11 @@ void MainSceneLite::OnKey(char key) {
             self->controller->SetCanInteract(true);
         }
     };
+    GameData* data = GameData::Instance();
     if ((key == 'H' || key == 'h') && controller->IsEnableInteract() &&
-        controller->CheckCanHint()) {
+        controller->CheckCanHint() && data && data->Hint() > 0) {
+        // A hint from the stock: spending it counts as a booster used.
+        data->ConsumeHint();
         controller->SetCanInteract(false);
         controller->Hint(giveBack);
     } else if ((key == 'M' || key == 'm') && controller->IsEnableInteract() &&

@@ -7,7 +7,9 @@
 #include "game/lobby/claim/ClaimRewardPopup.h"
 #include "game/lobby/claim/IconClaim.h"
 #include "game/lobby/claim/IconNotify.h"
-#include "game/popups/ConsentPopup.h"
+#include "game/lobby/missions/DailyItemView.h"
+#include "game/lobby/missions/DailyPopup.h"
+#include "game/lobby/spin/SpinPopup.h"
 #include "game/popups/CoverPicture.h"
 #include "game/popups/DeleteConfirmPopup.h"
 #include "game/popups/RatePopup.h"
@@ -20,7 +22,6 @@ void RegisterScreenComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<SettingPopup>("SettingPopup");
     ComponentRegistry::Register<DeleteConfirmPopup>("DeleteConfirmPopup");
-    ComponentRegistry::Register<ConsentPopup>("ConsentPopup");
     ComponentRegistry::Register<RatePopup>("RatePopup");
     ComponentRegistry::Register<TutorialFocus>("TutorialFocus");
     ComponentRegistry::Register<ClaimItemPopup>("ClaimItemPopup");
@@ -30,6 +31,9 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
     ComponentRegistry::Register<LobbyScene>("LobbyScene");
     ComponentRegistry::Register<CoverPicture>("CoverPicture");
+    ComponentRegistry::Register<DailyPopup>("DailyPopup");
+    ComponentRegistry::Register<DailyItemView>("DailyItemView");
+    ComponentRegistry::Register<SpinPopup>("SpinPopup");
 }
 
 } // namespace game

@@ -250,11 +250,11 @@ void AppOpenAdManager::ResumeCheck() {
 void AppOpenAdManager::ReportRevenue(std::int64_t valueMicros, const std::string& currency) {
     double value = static_cast<double>(valueMicros) / 1000000.0;
     AppOpenResponseInfo info = appOpenAd ? appOpenAd->ResponseInfo() : AppOpenResponseInfo{};
-    AnalyticsParameters params{{"ad_platform", "Admob"},
+    AnalyticsParameters params{{"ad_platform", std::string("Admob")},
                                {"ad_source", info.adSourceName},
                                {"ad_unit_name", info.adSourceId},
-                               {"ad_format", "Open Ads"},
-                               {"value", "", value},
+                               {"ad_format", std::string("Open Ads")},
+                               {"value", value},
                                {"currency", currency}};
     AdServices& services = AdServices::Current();
     if (services.analyticsReady()) {

@@ -1,62 +1,60 @@
 #include "sdk/mediation/AdServices.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/store/Prefs.h"
+#include "kit/media/KitSound.h"
+#include "sdk/FirebaseManager.h"
+#include "sdk/SDKManager.h"
+#include "sdk/TL_Data.h"
+#include "sdk/TL_Singleton.h"
+#include "sdk/TL_Utils.h"
+#include "sdk/services/SdkServices.h"
 
 namespace sdk {
 
 namespace {
 
-// Defaults of the advert tunables while the remote configuration has stored none.
-struct Default {
-    const char* key;
-    int value;
-};
-constexpr Default DEFAULTS[] = {
-    {"ads_interval", 30},        {"level_show_inter", 3}, {"start_level_banner_ads", 3},
-    {"resume_ads", 1},           {"show_open_ads", 1},    {"show_open_ads_first_open", 0},
-    {"show_open_ads_resume", 0}, {"hien_qc", 1},
-};
-
-int DefaultOf(const std::string& key) {
-    for (const Default& d : DEFAULTS) {
-        if (key == d.key) {
-            return d.value;
-        }
-    }
-    return 0;
-}
-
-std::string Describe(const AnalyticsParameters& params) {
-    std::string out;
-    for (const auto& p : params) {
-        out += (out.empty() ? "" : ", ") + p.name + "=" +
-               (p.number ? std::to_string(*p.number) : p.text);
-    }
-    return out;
-}
-
 AdServices Defaults() {
     AdServices s;
-    s.getInt = [](const std::string& key) { return engine::Prefs::GetInt(key, DefaultOf(key)); };
-    s.getBool = [](const std::string& key) {
-        return engine::Prefs::GetInt(key, DefaultOf(key)) == 1;
-    };
+    s.getInt = [](const std::string& key) { return TL_Data::GetIntData(key); };
+    s.getBool = [](const std::string& key) { return TL_Data::GetBoolData(key); };
     s.storedInt = [](const std::string& key) -> std::optional<int> {
         if (!engine::Prefs::Has(key)) {
             return std::nullopt;
         }
-        return engine::Prefs::GetInt(key, DefaultOf(key));
+        return engine::Prefs::GetInt(key, 0);
     };
-    s.analyticsReady = [] { return true; };
-    s.onAnalyticsReady = [](std::function<void()>) { return engine::Connection(); };
+    s.analyticsReady = [] { return FirebaseManager::IsReady(); };
+    s.onAnalyticsReady = [](std::function<void()> handler) {
+        return FirebaseManager::onFirebaseInitSuccess.Subscribe(std::move(handler));
+    };
     s.logEvent = [](const std::string& name, const AnalyticsParameters& params) {
-        engine::Log::Info("analytics: " + name + " {" + Describe(params) + "}");
+        // Never creates the analytics manager: without one the event is only logged.
+        if (TL_Singleton<FirebaseManager>::Exists()) {
+            FirebaseManager::Instance()->LogEvent(name, params);
+        } else {
+            engine::Log::Info("adverts: no analytics service for " + name);
+        }
     };
-    s.pushAFEvent = [](const std::string& name) { AdLog("af_sendEvent " + name); };
-    s.logAdRevenue = [](const AdRevenueRecord&) {};
-    s.pauseAllSound = [] {};
-    s.resumeAllSound = [] {};
+    s.pushAFEvent = [](const std::string& name) { SDKManager::PushAFEvent(name); };
+    s.logAdRevenue = [](const AdRevenueRecord& record) {
+        if (engine::Engine::TryCurrent()) {
+            if (auto* attribution = SdkServices::Current().attribution.get()) {
+                attribution->LogAdRevenue(record);
+            }
+        }
+    };
+    s.pauseAllSound = [] {
+        if (engine::Engine::TryCurrent() && kit::KitSound::Exists()) {
+            kit::KitSound::PauseAll();
+        }
+    };
+    s.resumeAllSound = [] {
+        if (engine::Engine::TryCurrent() && kit::KitSound::Exists()) {
+            kit::KitSound::ResumeAll();
+        }
+    };
     return s;
 }
 
@@ -117,7 +115,7 @@ int AdServices::ReadNumber(const std::string& key, int low, int high, int fallba
 }
 
 void AdLog(const std::string& message) {
-    engine::Log::Info("====> Tallora SDK: " + message);
+    TL_Utils::Log(message);
 }
 
 } // namespace sdk

@@ -1,36 +1,21 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "sdk/services/IAnalyticsService.h"
+#include "sdk/services/IAttributionService.h"
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace sdk {
 
-// One parameter of an analytics event: a text or a number.
-struct AnalyticsParameter {
-    std::string name;
-    std::string text;
-    std::optional<double> number;
-};
 using AnalyticsParameters = std::vector<AnalyticsParameter>;
 
-// An advert revenue record for the attribution service.
-struct AdRevenueRecord {
-    std::string networkName;
-    std::string mediationNetwork;
-    double revenue = 0;
-    std::string currency;
-    std::map<std::string, std::string> extra;
-};
-
-// What the advert managers use from the rest of the SDK layer: remote tunables, analytics,
-// attribution and the sound manager's pause of everything. Each hook has a working default
-// (tunables from the preference store with the defaults below, events written to the log), and
-// the app's start-up connects the real services.
+// What the advert managers use from the rest of the SDK layer: remote tunables (TL_Data),
+// analytics (FirebaseManager), attribution (SDKManager and the attribution service) and the
+// sound manager's pause of everything. The defaults are those services; tests install fakes.
 struct AdServices {
     std::function<int(const std::string& key)> getInt;
     std::function<bool(const std::string& key)> getBool;

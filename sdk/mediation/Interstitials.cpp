@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/Wait.h"
+#include "sdk/TL_Data.h"
 #include "sdk/mediation/AdCover.h"
 #include "sdk/mediation/AdServices.h"
 #include "sdk/mediation/MediationManager.h"
@@ -16,7 +17,6 @@ namespace sdk {
 
 namespace {
 constexpr int AF_NUMBERED_DISPLAYS = 20;
-constexpr const char* AF_INTER_DISPLAYED_TIMES = "af_inters_displayed_times";
 } // namespace
 
 void Interstitials::Setup(MediationManager& owner) {
@@ -116,8 +116,8 @@ void Interstitials::OnOpened(const AdInfo& info) {
     waitingForOpen = false;
     AdServices& services = AdServices::Current();
     services.pushAFEvent("af_inters_displayed");
-    int count = MediationManager::AFInterDisplayedTime() + 1;
-    MediationManager::SetAFInterDisplayedTime(count);
+    int count = TL_Data::AFInterDisplayedTime() + 1;
+    TL_Data::SetAFInterDisplayedTime(count);
     AdLog("ads inters displayed count " + std::to_string(count));
     if (count <= AF_NUMBERED_DISPLAYS) {
         services.pushAFEvent("af_inters_displayed_" + std::to_string(count));

@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/device/AppEvents.h"
-#include "engine/store/Prefs.h"
 #include "sdk/mediation/Banner.h"
 #include "sdk/mediation/Interstitials.h"
 #include "sdk/mediation/Rewarded.h"
@@ -146,22 +145,6 @@ void MediationManager::ToggleIsShowingAds(bool isShowing) {
     onAdsStateChange.Raise(isShowing);
 }
 
-int MediationManager::AFInterDisplayedTime() {
-    return engine::Prefs::GetInt(AF_INTER_DISPLAYED_TIMES, 0);
-}
-
-void MediationManager::SetAFInterDisplayedTime(int value) {
-    engine::Prefs::SetInt(AF_INTER_DISPLAYED_TIMES, value);
-}
-
-bool MediationManager::MediationEnableAd() {
-    return engine::Prefs::GetInt(MEDIATION_ENABLE_AD, 1) == 1;
-}
-
-void MediationManager::SetMediationEnableAd(bool value) {
-    engine::Prefs::SetInt(MEDIATION_ENABLE_AD, value ? 1 : 0);
-}
-
 // --- revenue -----------------------------------------------------------------------------------
 
 void MediationManager::OnImpressionData(const ImpressionData& data) {
@@ -169,12 +152,10 @@ void MediationManager::OnImpressionData(const ImpressionData& data) {
         AdLog("impression without a revenue amount from " + data.info.adNetwork + "; not sent");
         return;
     }
-    AnalyticsParameters params{{"ad_platform", AD_PLATFORM},
-                               {"ad_source", data.info.adNetwork},
-                               {"ad_unit_name", data.info.instanceName},
-                               {"ad_format", data.info.adUnit},
-                               {"currency", "USD"},
-                               {"value", "", *data.revenue}};
+    AnalyticsParameters params{
+        {"ad_platform", std::string(AD_PLATFORM)}, {"ad_source", data.info.adNetwork},
+        {"ad_unit_name", data.info.instanceName},  {"ad_format", data.info.adUnit},
+        {"currency", std::string("USD")},          {"value", *data.revenue}};
     AdServices& services = AdServices::Current();
     if (services.analyticsReady()) {
         SendImpression(params);

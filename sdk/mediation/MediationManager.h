@@ -29,8 +29,6 @@ public:
     static inline engine::Event<MediationManager, bool> onAdsStateChange;
 
     static constexpr const char* AD_PLATFORM = "house_ads";
-    static constexpr const char* AF_INTER_DISPLAYED_TIMES = "af_inters_displayed_times";
-    static constexpr const char* MEDIATION_ENABLE_AD = "mediation_enable_ad";
 
     MediationManager();
     ~MediationManager() override;
@@ -52,12 +50,6 @@ public:
     bool IsShowBanner() const;
     void LoadBanner();
     static void ToggleIsShowingAds(bool isShowing);
-
-    // Interstitial displays over the installation, and the stored switch of mediated adverts.
-    static int AFInterDisplayedTime();
-    static void SetAFInterDisplayedTime(int value);
-    static bool MediationEnableAd();
-    static void SetMediationEnableAd(bool value);
 
     MediationSdk& Sdk() { return *sdk; }
     Interstitials* InterAd() const { return _interAd; }

@@ -59,7 +59,8 @@ std::string EventJournal::Append(std::string_view name, nlohmann::ordered_json p
     std::string id;
     {
         std::lock_guard lock(mutex);
-        id = options.runId + "-" + std::to_string(++sequence);
+        // Unique across the streams of a run, so one collector can keep them all.
+        id = options.runId + "-" + options.stream + "-" + std::to_string(++sequence);
     }
     line["id"] = id;
     line["time"] = now;

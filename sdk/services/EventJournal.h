@@ -17,6 +17,7 @@
 namespace sdk {
 
 // A durable stream of events: each one is a JSON line {"id", "time", "run", "name", "params"}
+// (the id is "<run>-<stream>-<n>")
 // appended to <folder>/<stream>-YYYY-MM-DD.jsonl (UTC date of the event). Appending only builds
 // the line and queues it; a worker thread writes the files and, when a collector URL is set,
 // POSTs the lines not yet delivered to <collector>/<stream> in batches, with retry and

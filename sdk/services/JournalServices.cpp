@@ -2,6 +2,8 @@
 
 #include "engine/base/Log.h"
 
+#include <variant>
+
 namespace sdk {
 
 void JournalAnalytics::LogEvent(std::string_view name) {
@@ -12,7 +14,11 @@ void JournalAnalytics::LogEvent(std::string_view name,
                                 const std::vector<AnalyticsParameter>& params) {
     nlohmann::ordered_json p = nlohmann::ordered_json::object();
     for (const auto& param : params) {
-        std::visit([&](const auto& v) { p[param.name] = v; }, param.value);
+        if (const double* number = std::get_if<double>(&param.value)) {
+            p[param.name] = *number;
+        } else {
+            p[param.name] = std::get<std::string>(param.value);
+        }
     }
     journal->Append(name, std::move(p));
 }

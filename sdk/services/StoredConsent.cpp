@@ -60,15 +60,20 @@ void StoredConsent::OpenForm(Done done) {
     *showing = true;
     std::weak_ptr<bool> alive = showing;
     Status* self = &status;
-    openForm([alive, self, done = std::move(done)](ConsentAnswer answer) {
+    auto finish = std::make_shared<Done>(std::move(done));
+    bool shown = openForm([alive, self, finish](ConsentAnswer answer) {
         engine::Prefs::SetString(ConsentAnswer::KEY, answer.Serialize());
         engine::Prefs::Flush();
         if (auto flag = alive.lock()) {
             *flag = false;
             *self = Status::Obtained;
         }
-        done(std::nullopt);
+        (*finish)(std::nullopt);
     });
+    if (!shown) {
+        *showing = false;
+        (*finish)(std::string("the consent form could not be shown"));
+    }
 }
 
 bool StoredConsent::CanRequestAds() const {

@@ -14,7 +14,8 @@ namespace sdk {
 // the remote configuration) and no answer this game understands is stored.
 class StoredConsent : public IConsentService {
 public:
-    using FormOpener = std::function<void(std::function<void(ConsentAnswer)> answered)>;
+    // Shows the form and later calls `answered` once; false when no form could be shown.
+    using FormOpener = std::function<bool(std::function<void(ConsentAnswer)> answered)>;
 
     StoredConsent(std::function<bool()> isRequired, FormOpener openForm);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Time.h"
+#include "engine/resources/Resources.h"
 #include "engine/store/Prefs.h"
 #include "sdk/mediation/AdServices.h"
 #include "sdk/mediation/MediationManager.h"
@@ -22,6 +23,9 @@ class AdTestFixture : public ::testing::Test {
 protected:
     AdTestFixture() {
         engine::Prefs::Use(engine::PrefStore::OpenInMemory());
+        // The remote tunables' declarations and defaults come from the content.
+        previousRoot = engine::Resources::Root();
+        engine::Resources::SetRoot(CATSEEK_CONTENT_DIR);
         sdk::AdServices::Reset();
         sdk::AdServices hooks;
         hooks.pushAFEvent = [this](const std::string& name) { afEvents.push_back(name); };
@@ -37,7 +41,11 @@ protected:
         hooks.resumeAllSound = [this] { ++soundResumes; };
         sdk::AdServices::Install(std::move(hooks));
     }
-    ~AdTestFixture() override { sdk::AdServices::Reset(); }
+    ~AdTestFixture() override {
+        sdk::AdServices::Reset();
+        engine::Resources::ClearCache();
+        engine::Resources::SetRoot(previousRoot);
+    }
 
     // The manager started, with its units set up (the service reported it is ready).
     sdk::MediationManager& StartManager() {
@@ -55,6 +63,7 @@ protected:
         sdk::AnalyticsParameters params;
     };
 
+    std::filesystem::path previousRoot;
     TestApp app;
     CapturedLog log;
     std::shared_ptr<ScriptedMediationSdk> service = std::make_shared<ScriptedMediationSdk>();

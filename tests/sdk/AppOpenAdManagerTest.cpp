@@ -79,6 +79,11 @@ TEST_F(AppOpenAdManagerTest, StartUpShowingFollowsTheFirstOpenRule) {
     engine::Prefs::SetInt("show_open_ads", 0);
     appOpen->ShowAppOpenAd();
     EXPECT_EQ(ad->shows, 1);
+    // A stored switch that is neither 0 nor 1: its default (on) with a warning.
+    engine::Prefs::SetInt("show_open_ads", 7);
+    appOpen->ShowAppOpenAd();
+    EXPECT_EQ(ad->shows, 2);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "show_open_ads = 7 is neither 0 nor 1"));
 }
 
 TEST_F(AppOpenAdManagerTest, OpenAndCloseStopTheGameAndLoadTheNextAdvert) {
@@ -90,8 +95,8 @@ TEST_F(AppOpenAdManagerTest, OpenAndCloseStopTheGameAndLoadTheNextAdvert) {
     EXPECT_EQ(engine::Time::timeScale(), 0);
     ad->onAdPaid(12'500, "USD");
     ASSERT_EQ(analytics.size(), 1u);
-    EXPECT_EQ(analytics[0].params[0].text, "Admob");
-    EXPECT_DOUBLE_EQ(*analytics[0].params[4].number, 0.0125);
+    EXPECT_EQ(std::get<std::string>(analytics[0].params[0].value), "Admob");
+    EXPECT_DOUBLE_EQ(std::get<double>(analytics[0].params[4].value), 0.0125);
     ad->onAdFullScreenContentClosed();
     EXPECT_FALSE(MediationManager::IsShowingAds);
     EXPECT_EQ(engine::Time::timeScale(), 1);
@@ -141,6 +146,7 @@ TEST_F(AppOpenAdManagerTest, ReturningToTheAppShowsTheAdvertUnderTheSwitches) {
 
 TEST_F(AppOpenAdManagerTest, ResumeInterstitialComesBehindTheCoverWhateverTheInterval) {
     engine::Prefs::SetInt("ads_interval", 600);
+    engine::Prefs::SetInt("show_open_ads_resume", 0);
     StartManager();
     StartWithAd();
     MediationManager::IsSkipResumeAds = false; // set by the start, so the first return is quiet

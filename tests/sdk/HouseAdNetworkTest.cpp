@@ -6,6 +6,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "kit/gui/RegisterKitComponents.h"
 #include "sdk/services/ads/HouseAdView.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/TestApp.h"
@@ -52,6 +53,7 @@ protected:
     HouseAdNetworkTest() {
         previousRoot = engine::Resources::Root();
         engine::Resources::SetRoot(CATSEEK_CONTENT_DIR);
+        kit::RegisterKitComponents();
         settings.fillRate = 1;
         settings.showFailureRate = 0;
         settings.loadSeconds = 0.5;
@@ -69,7 +71,8 @@ protected:
             creatives = loaded.Value();
         }
         network = HouseAdNetwork::Create(settings, creatives, 7);
-        view = &sdk::HouseAdView::Create();
+        view = sdk::HouseAdView::Create();
+        ASSERT_NE(view, nullptr);
         network->AttachView(*view);
         network->SetListener(&events);
         network->Init("test");
@@ -219,6 +222,20 @@ TEST_F(HouseAdNetworkTest, TheDevicesAdvertOutcomeOverridesTheConfiguredOdds) {
         app.Step();
     }
     engine::WorldControls::Reset();
+}
+
+TEST_F(HouseAdNetworkTest, TheCountdownStandsWhileTheAppIsInTheBackground) {
+    settings.rewardedSeconds = 3;
+    Start();
+    ASSERT_TRUE(StepUntil("rewarded available"));
+    network->ShowRewarded();
+    app.Advance(1);
+    engine::AppEvents::Current().SetPaused(true);
+    app.Advance(10);
+    EXPECT_FALSE(events.Has("rewarded rewarded"));
+    engine::AppEvents::Current().SetPaused(false);
+    app.Advance(2.1);
+    EXPECT_TRUE(events.Has("rewarded rewarded"));
 }
 
 TEST_F(HouseAdNetworkTest, QuittingDuringAnAdvertReportsItsCloseAtOnce) {

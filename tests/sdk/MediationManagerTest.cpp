@@ -1,4 +1,5 @@
 #include "engine/device/AppEvents.h"
+#include "sdk/TL_Data.h"
 #include "sdk/mediation/Banner.h"
 #include "sdk/mediation/Interstitials.h"
 #include "sdk/mediation/Rewarded.h"
@@ -112,11 +113,11 @@ TEST_F(MediationManagerTest, AnInterstitialThatNeverOpensTimesOutInRealTime) {
 }
 
 TEST_F(MediationManagerTest, DisplaysAreCountedOverTheInstallationWithTwentyNumberedEvents) {
-    engine::Prefs::SetInt(MediationManager::AF_INTER_DISPLAYED_TIMES, 19);
+    engine::Prefs::SetInt("af_inters_displayed_times", 19);
     StartManager();
     ShowAndClose(true);
     ShowAndClose(true);
-    EXPECT_EQ(MediationManager::AFInterDisplayedTime(), 21);
+    EXPECT_EQ(sdk::TL_Data::AFInterDisplayedTime(), 21);
     EXPECT_EQ(CountAF("af_inters_displayed_20"), 1);
     EXPECT_EQ(CountAF("af_inters_displayed_21"), 0);
     EXPECT_EQ(CountAF("af_inters_displayed"), 2);
@@ -227,7 +228,7 @@ TEST_F(MediationManagerTest, ImpressionsAreSentOrQueuedUntilAnalyticsIsUp) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name",
                                                "ad_format", "currency", "value"}));
-    EXPECT_DOUBLE_EQ(*analytics[0].params[5].number, 0.012);
+    EXPECT_DOUBLE_EQ(std::get<double>(analytics[0].params[5].value), 0.012);
     EXPECT_TRUE(manager->_listTempImpressionData.empty());
     EXPECT_TRUE(log.Contains("==> Log ads revenue: NetworkName: scripted"));
 }

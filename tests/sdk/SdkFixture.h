@@ -11,6 +11,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -39,6 +40,10 @@ public:
         thread = std::thread([this] { http.listen_after_bind(); });
     }
     ~LoopbackServer() {
+        // A stop that comes before the listening loop has begun is lost: wait for it first.
+        for (int i = 0; i < 2000 && port > 0 && !http.is_running(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         http.stop();
         if (thread.joinable()) {
             thread.join();
@@ -60,6 +65,7 @@ public:
         return [this](std::function<void(sdk::ConsentAnswer)> answered) {
             ++opened;
             pending = std::move(answered);
+            return true;
         };
     }
     bool Showing() const { return static_cast<bool>(pending); }

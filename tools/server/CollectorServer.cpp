@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -75,7 +76,11 @@ std::unique_ptr<CollectorServer> CollectorServer::Start(Options options, std::st
 }
 
 void CollectorServer::Stop() {
-    if (server) {
+    if (server && thread.joinable()) {
+        // A stop that comes before the listening loop has begun is lost: wait for it first.
+        for (int i = 0; i < 2000 && !server->is_running(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         server->stop();
     }
     if (thread.joinable()) {
@@ -114,7 +119,7 @@ void CollectorServer::Receive(const std::string& stream, const std::string& body
         if (line.empty()) {
             continue;
         }
-        auto j = nlohmann::json::parse(line, nullptr, false);
+        auto j = nlohmann::ordered_json::parse(line, nullptr, false);
         if (!j.is_object() || !j.contains("id") || !j["id"].is_string() || !j.contains("name") ||
             !j["name"].is_string()) {
             ++rejected;
@@ -130,9 +135,9 @@ void CollectorServer::Receive(const std::string& stream, const std::string& body
         }
         if (options.print) {
             options.print(stream + ": " + j["name"].get<std::string>() + " " +
-                          j.value("params", nlohmann::json::object()).dump());
+                          j.value("params", nlohmann::ordered_json::object()).dump());
         }
-        received.emplace_back(stream, std::move(j));
+        received.emplace_back(stream, nlohmann::json(j));
     }
     counts.accepted += accepted;
     counts.duplicates += duplicates;

@@ -45,8 +45,11 @@ public:
     static constexpr int SORTING_ORDER = 2000;
     static constexpr float BANNER_HEIGHT = 160;
 
-    // Builds the hidden view on its own persistent object.
-    static HouseAdView& Create();
+    static constexpr const char* LAYOUT = "UI/HouseAds";
+
+    // Builds the hidden view from its layout on a persistent object; null (with the problem
+    // logged) when the layout cannot be read or lacks a part the view needs.
+    static HouseAdView* Create();
 
     void ShowFullScreen(HouseAdShowing showing);
     bool IsFullScreenUp() const { return showing != nullptr; }
@@ -70,7 +73,7 @@ protected:
     void Update() override;
 
 private:
-    friend struct HouseAdViewBuilder;
+    bool Bind();
     void OnCloseTapped();
     void KeepWatching();
     void Finish();
@@ -84,7 +87,6 @@ private:
     std::function<void()> bannerClick;
     std::vector<engine::Connection> clicks;
 
-    engine::Ref<engine::Canvas> canvas;
     engine::Ref<engine::GameObject> fullScreen, closeButton, confirm, countdown, banner;
     engine::Ref<engine::Image> picture, bannerPicture, accent;
     engine::Ref<engine::Text> advertiser, headline, cta, countdownText, bannerHeadline, bannerCta;

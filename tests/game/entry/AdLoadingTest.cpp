@@ -2,7 +2,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/device/AppEvents.h"
+#include "engine/resources/Resources.h"
 #include "engine/store/Prefs.h"
+#include "game/config/GameTypes.h"
 #include "sdk/mediation/AdCover.h"
 #include "sdk/mediation/MediationManager.h"
 #include "tests/sdk/ScriptedAdSdks.h"
@@ -22,10 +24,15 @@ protected:
         manager = &MediationManager::Create(service);
         manager->Init();
         manager->OnInitCompleted(); // the banner unit is set up, hidden
-        cover = &AdLoading::Create();
+        engine::Resources::SetRoot(CATSEEK_CONTENT_DIR);
+        game::RegisterGameComponents();
+        cover = AdLoading::Create();
         AdLoading::lastShowAdsBanner = false;
     }
-    ~AdLoadingTest() override { sdk::AdCover::Install(nullptr, nullptr); }
+    ~AdLoadingTest() override {
+        sdk::AdCover::Install(nullptr, nullptr);
+        engine::Resources::ClearCache();
+    }
 
     int ShownVariants() const {
         int n = 0;

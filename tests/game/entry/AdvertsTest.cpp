@@ -26,8 +26,13 @@ protected:
         previousRoot = engine::Resources::Root();
         engine::Resources::SetRoot(CATSEEK_CONTENT_DIR);
         game::GameData::SetInstance(game::GameData::CreateGameData());
+        sdk::AdServices hooks;
+        hooks.pauseAllSound = [this] { ++pauses; };
+        hooks.resumeAllSound = [this] { ++resumes; };
+        sdk::AdServices::Install(std::move(hooks));
     }
     ~AdvertsTest() override {
+        sdk::AdServices::Reset();
         kit::KitSDKUtils::SetAdPort(nullptr);
         engine::Resources::ClearCache();
         engine::Resources::SetRoot(previousRoot);
@@ -57,6 +62,7 @@ protected:
     testsupport::TestApp app;
     std::filesystem::path previousRoot;
     sdk::HouseAdView* view = nullptr;
+    int pauses = 0, resumes = 0;
 };
 
 TEST_F(AdvertsTest, WatchingToTheEndRewardsOnceAndClosingEarlyForfeits) {
@@ -66,12 +72,14 @@ TEST_F(AdvertsTest, WatchingToTheEndRewardsOnceAndClosingEarlyForfeits) {
     kit::KitSDKUtils::OpenAdReward("hint", [&](bool r) { answers.push_back(r); });
     EXPECT_TRUE(view->IsFullScreenUp());
     EXPECT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_EQ(pauses, 1);
     app.Advance(15.2);
     Tap("HouseAdClose");
     app.Advance(1);
     EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_EQ(game::GameData::Instance()->NumberOfVideoAdsWatched(), 1);
     EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_EQ(resumes, 1);
 
     answers.clear();
     ASSERT_TRUE(WaitForRewarded());

@@ -5,6 +5,7 @@
 #include "engine/device/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -102,7 +103,10 @@ TEST_F(LayoutsTest, ButtonsAndTextsStayInsideTheWindow) {
             GameObject* root = engine::Layout::Instantiate(path);
             ASSERT_NE(root, nullptr) << path;
             app.StepFrames(2);
-            EXPECT_EQ(Outside(*root, w, h), "") << path << " at " << w << "x" << h;
+            // A layout without a canvas is a part (a list row) placed by its screen's code.
+            if (root->GetComponent<engine::Canvas>()) {
+                EXPECT_EQ(Outside(*root, w, h), "") << path << " at " << w << "x" << h;
+            }
             GameObject::DestroyImmediate(root);
         }
     }

@@ -75,3 +75,55 @@ TEST_F(SpinRulesTest, ButtonsFollowTheFreeStackThenTheHourlyAdvert) {
     EXPECT_TRUE(b.adSpin);
     EXPECT_FALSE(b.locked);
 }
+
+// The day follows the local calendar date: one reset per new date, whatever the clock does, and
+// never a second free spin for a date that had one.
+TEST_F(SpinRulesTest, TheClockGivesOneResetPerNewDateAndOneFreeSpinPerDate) {
+    const std::int64_t day = 86400;
+    const std::int64_t t0 = 1700000000 - 1700000000 % day + 10 * 3600; // 10:00 UTC
+    Clock().Set(t0);
+    auto data = GameData::CreateGameData();
+    auto resets = [&] {
+        // A reset clears the day's wins; count the clears by setting one before each look.
+        data->winLevel = 1;
+        data->CheckNewDay();
+        return data->winLevel == 0 ? 1 : 0;
+    };
+    data->SpinFree();
+    EXPECT_FALSE(data->CanSpinFree());
+
+    struct Step {
+        const char* what;
+        std::int64_t at;
+        int offset;
+        int resets;
+        bool freeSpin;
+    } steps[] = {
+        {"later the same day", t0 + 3600, 0, 0, false},
+        {"just past midnight", t0 + 14 * 3600 + 60, 0, 1, true},
+        {"again that night", t0 + 14 * 3600 + 120, 0, 0, true},
+        {"a zone change that keeps the date", t0 + 14 * 3600 + 180, -3600, 0, true},
+        // Both the last visit and now move with the zone: two minutes apart stay one date.
+        {"a zone change two hours west", t0 + 14 * 3600 + 180, -7200, 0, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        Clock().Set(s.at);
+        Clock().SetUtcOffset(s.offset);
+        EXPECT_EQ(resets(), s.resets);
+        EXPECT_EQ(data->CanSpinFree(), s.freeSpin);
+    }
+    Clock().SetUtcOffset(0);
+    // Set back a day by hand: a new date, with its own free spin; forward again: a reset, but the
+    // date that already had its free spin does not get a second one.
+    Clock().Set(t0 + 2 * day);
+    EXPECT_EQ(resets(), 1);
+    data->SpinFree();
+    Clock().Set(t0 + day);
+    EXPECT_EQ(resets(), 1);
+    EXPECT_TRUE(data->CanSpinFree()) << "the day before never had its spin";
+    data->SpinFree();
+    Clock().Set(t0 + 2 * day);
+    EXPECT_EQ(resets(), 1);
+    EXPECT_FALSE(data->CanSpinFree()) << "no second free spin for the same date";
+}
