@@ -25,9 +25,9 @@ sdk::SdkSettings ServiceSettings(const AppOptions& options, const std::filesyste
     }
     if (options.consentRequired) {
         s.consentRequired = options.consentRequired;
-    } else if (options.bot) {
-        // The bot plays a level, not the consent form: it is not asked unless the command line
-        // says so. Scripts and the monkey meet the form as a player does.
+    } else if (options.bot || !options.script.empty() || options.monkeySeconds) {
+        // Scripted and bot runs play the game, not the consent form: they are not asked
+        // unless the command line says so.
         s.consentRequired = false;
     }
     return s;

@@ -217,6 +217,7 @@ int main(int argc, char** argv) {
     };
     int code = 0;
     if (!options.script.empty() || options.monkeySeconds) {
+        options.seed = seed; // the monkey replays from the seed the game's randomness took
         code = game::RunDriver(
             options, data, content, [&options, &data](Engine& e, auto& connections) {
                 connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(e));
