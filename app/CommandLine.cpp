@@ -227,7 +227,7 @@ std::string CommandLine::HelpText() {
            "  --test-scene       the backend's test scene instead of the game\n"
            "  --ads MODE         how the house adverts behave: default, no-fill, always-fill,\n"
            "                     slow, flaky or stuck (shows that never open)\n"
-           "  --remote-config URL  fetch the remote configuration from URL (http, https or\n"
+           "  --remote-config URL fetch the remote configuration from URL (http, https or\n"
            "                     file; empty: none)\n"
            "  --collector URL    also send analytics and attribution events to URL\n"
            "                     (catseek-server's address)\n"

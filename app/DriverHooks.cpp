@@ -45,7 +45,7 @@ int RunDriver(const AppOptions& options, const std::filesystem::path& data,
         return SaveFrame(content, path);
     };
     if (options.monkeySeconds) {
-        return Driver::RunMonkey(setup, {*options.monkeySeconds, options.seed.value_or(1)});
+        return Driver::RunMonkey(setup, {*options.monkeySeconds, options.seed.value_or(0)});
     }
     return Driver::RunScript(options.script, setup, data);
 }

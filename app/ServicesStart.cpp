@@ -25,9 +25,9 @@ sdk::SdkSettings ServiceSettings(const AppOptions& options, const std::filesyste
     }
     if (options.consentRequired) {
         s.consentRequired = options.consentRequired;
-    } else if (options.bot || !options.script.empty() || options.monkeySeconds) {
-        // Scripted and bot runs play the game, not the consent form: they are not asked
-        // unless the command line says so.
+    } else if (options.bot || options.monkeySeconds) {
+        // The bot and the monkey play the game, not the consent form: they are not asked unless
+        // the command line says so. Scripts meet the form as a player does.
         s.consentRequired = false;
     }
     return s;

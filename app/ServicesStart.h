@@ -9,8 +9,8 @@ namespace game {
 struct AppOptions;
 
 // The SDK layer's settings for a run of the game: those shipped with the content, with the
-// command line's overrides (remote configuration, collector, consent). Scripted and bot runs are
-// not asked for consent unless the command line says so.
+// command line's overrides (remote configuration, collector, consent). The bot and the monkey
+// are not asked for consent unless the command line says so; scripts are, as a player is.
 sdk::SdkSettings ServiceSettings(const AppOptions& options, const std::filesystem::path& dataDir);
 
 // Points the advert managers' tunables and events at the SDK layer's services. Call once,

@@ -1,7 +1,7 @@
 #include "app/AppPaths.h"
 #include "app/CommandLine.h"
 #include "app/DriverHooks.h"
-#include "app/LevelPlay.h"
+#include "app/HeadlessBot.h"
 #include "app/ServicesStart.h"
 #include "app/TestScene.h"
 #include "app/WindowBot.h"
@@ -19,6 +19,7 @@
 #include "game/entry/Adverts.h"
 #include "game/entry/KitEntryScene.h"
 #include "game/entry/SaveFile.h"
+#include "game/main/LevelPlay.h"
 #include "game/store/PlayerStore.h"
 #include "kit/data/KitSetting.h"
 #include "kit/gui/KitScreenshot.h"
@@ -48,7 +49,7 @@ int RunHeadless(Engine& engine, const game::AppOptions& options,
     headless.frames = options.frames;
     HeadlessApp app(headless);
     if (options.bot) {
-        return game::LevelPlay::RunBotHeadless(engine, app, {options.wrongTaps, true});
+        return game::RunLevelBotHeadless(engine, app, {options.wrongTaps, true});
     }
     return app.Run(engine, build);
 }
@@ -217,6 +218,7 @@ int main(int argc, char** argv) {
     };
     int code = 0;
     if (!options.script.empty() || options.monkeySeconds) {
+        options.seed = seed; // the monkey replays from the seed the game's randomness took
         code = game::RunDriver(
             options, data, content, [&options, &data](Engine& e, auto& connections) {
                 connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(e));

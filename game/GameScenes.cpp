@@ -68,7 +68,10 @@ void GameScenes::Start(engine::Engine& engine, const GameStartOptions& options) 
         managers.checkQc->AddAdStarter([] { Adverts::Start(); });
     }
     WireServices();
+    // Built now rather than at the end of the first frame, so the first frame drawn is already
+    // the loading screen.
     engine.Scenes().LoadScene(ENTRY);
+    engine.Scenes().FlushPendingLoad();
 }
 
 void GameScenes::WireServices() {

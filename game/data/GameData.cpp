@@ -266,6 +266,58 @@ void GameData::ReadJson(engine::JsonReader& reader, GameData& data) {
     reader.Read("dailyRewardClaimDailyReward", data.dailyRewardClaimDailyReward);
     reader.Read("hasClaimedBigDailyReward", data.hasClaimedBigDailyReward);
     reader.Read("forceShowDailyPopupInDay", data.forceShowDailyPopupInDay);
+    CleanCounts(data);
+}
+
+// Stocks and counters never go below 0, and the claimed list names only the seven daily tasks;
+// a stored value outside that is put right with a warning.
+void GameData::CleanCounts(GameData& data) {
+    auto floor = [](const char* name, int& value) {
+        if (value < 0) {
+            engine::Log::Warning("Stored record \"game_data\": " + std::string(name) + " " +
+                                 std::to_string(value) + " is negative; read as 0");
+            value = 0;
+        }
+    };
+    for (auto [name, value] :
+         {std::pair{"pieceHint", &data.pieceHint},
+          {"hint", &data.hint},
+          {"timeup", &data.timeup},
+          {"stackSpinFree", &data.stackSpinFree},
+          {"totalNumberOfSpin", &data.totalNumberOfSpin},
+          {"winLevel", &data.winLevel},
+          {"winLevelLegend", &data.winLevelLegend},
+          {"numberOfBoosterUse", &data.numberOfBoosterUse},
+          {"numberOfVideoAdsWatched", &data.numberOfVideoAdsWatched},
+          {"numberOfSpin", &data.numberOfSpin},
+          {"numberOfCollectPet", &data.numberOfCollectPet},
+          {"numberOfLevelProgressHintReward", &data.numberOfLevelProgressHintReward}}) {
+        floor(name, *value);
+    }
+    // Ids outside the task table go; repeats may stand (claims append), unless the list is then
+    // longer than the table, when each id is kept once.
+    std::vector<int> claimed;
+    for (int id : data.dailyRewardClaimDailyReward) {
+        if (id >= 0 && id < DAILY_TASKS) {
+            claimed.push_back(id);
+        }
+    }
+    if (claimed.size() > DAILY_TASKS) {
+        std::vector<int> once;
+        for (int id : claimed) {
+            if (std::find(once.begin(), once.end(), id) == once.end()) {
+                once.push_back(id);
+            }
+        }
+        claimed = std::move(once);
+    }
+    if (claimed.size() != data.dailyRewardClaimDailyReward.size()) {
+        engine::Log::Warning("Stored record \"game_data\": dailyRewardClaimDailyReward held " +
+                             std::to_string(data.dailyRewardClaimDailyReward.size()) +
+                             " ids; kept the " + std::to_string(claimed.size()) +
+                             " that name the daily tasks");
+        data.dailyRewardClaimDailyReward = std::move(claimed);
+    }
 }
 
 } // namespace game

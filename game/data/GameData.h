@@ -125,6 +125,11 @@ public:
 
     std::string ToJson() const;
     static void ReadJson(engine::JsonReader& reader, GameData& data);
+
+private:
+    // The number of daily tasks whose ids the claimed list may hold.
+    static constexpr int DAILY_TASKS = 7;
+    static void CleanCounts(GameData& data);
 };
 
 } // namespace game

@@ -13,8 +13,17 @@ struct LevelGone {};
 
 std::optional<LevelBot::Report> BotTurn::Play(DriverSession& session, LevelBot::Options options,
                                               std::string& why) {
-    GameController* controller = GameController::Instance();
-    if (!controller || !controller->Map()) {
+    // A level that is still loading gets a moment to come into play.
+    auto inPlay = [] {
+        GameController* c = GameController::Instance();
+        return c && c->Map() ? c : nullptr;
+    };
+    double giveUp = session.GameTime() + LEVEL_WAIT_SECONDS;
+    while (!inPlay() && session.Running() && session.GameTime() < giveUp) {
+        session.Step();
+    }
+    GameController* controller = inPlay();
+    if (!controller) {
         why = "no level in play";
         return std::nullopt;
     }

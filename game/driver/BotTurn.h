@@ -14,8 +14,10 @@ class DriverSession;
 // controller.
 class BotTurn {
 public:
-    // The bot's report, or empty with the reason in `why` when there was no level to play or it
-    // went away.
+    static constexpr double LEVEL_WAIT_SECONDS = 10;
+
+    // The bot's report, or empty with the reason in `why` when no level came into play within
+    // LEVEL_WAIT_SECONDS of game time, or it went away.
     static std::optional<LevelBot::Report> Play(DriverSession& session, LevelBot::Options options,
                                                 std::string& why);
 };

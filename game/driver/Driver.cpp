@@ -26,6 +26,7 @@ int Driver::RunScript(const std::filesystem::path& path, SessionSetup setup,
 
 int Driver::RunMonkey(SessionSetup setup, const MonkeyOptions& options) {
     setup.clockStart = Monkey::ClockStart(options.seed);
+    setup.keepLog = false;
     engine::WorldControls::Reset();
     DriverSession session(std::move(setup));
     Monkey monkey(session, options);

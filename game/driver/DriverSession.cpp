@@ -1,5 +1,6 @@
 #include "game/driver/DriverSession.h"
 
+#include "game/popups/OpenLink.h"
 #include "game/store/PlayerStore.h"
 
 #include "engine/audio/AudioSystem.h"
@@ -11,6 +12,7 @@
 #include "engine/resources/AsyncLoadPump.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Prefs.h"
+#include "game/popups/OpenLink.h"
 #include "game/store/PlayerStore.h"
 
 #include <chrono>
@@ -30,6 +32,12 @@ DriverSession::DriverSession(SessionSetup s) : setup(std::move(s)) {
     auto owned = std::make_unique<DriverClock>(setup.clockStart);
     clock = owned.get();
     engine::DeviceClock::Install(std::move(owned));
+    // A driven run opens no browser on the machine it runs on; the link is only logged (Open
+    // logs it before it calls the opener).
+    OpenLink::opener = [](const std::string&) { return true; };
+    if (!setup.keepLog) {
+        return;
+    }
     // Background loads log from their threads.
     sinkId = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
         std::lock_guard lock(logMutex);
@@ -39,7 +47,10 @@ DriverSession::DriverSession(SessionSetup s) : setup(std::move(s)) {
 
 DriverSession::~DriverSession() {
     Quit();
-    engine::Log::RemoveSink(sinkId);
+    OpenLink::opener = nullptr;
+    if (sinkId >= 0) {
+        engine::Log::RemoveSink(sinkId);
+    }
     engine::DeviceClock::Install(nullptr);
 }
 

@@ -29,13 +29,16 @@ struct SessionSetup {
     // Builds the game in a fresh engine (scenes registered, the first one asked for) and keeps
     // the subscriptions it makes in `connections`; false when it cannot.
     std::function<bool(engine::Engine&, std::vector<engine::Connection>&)> start;
+    // Keep every log line for LogLines (scripts read it; the monkey's long runs need not).
+    bool keepLog = true;
     // Draws the current frame offscreen and saves it as a PNG; null where nothing can draw.
     std::function<bool(const std::filesystem::path&)> screenshot;
 };
 
 // The game as a driven run sees it: one engine on the headless clock (exactly 1/60 s a frame,
 // silent audio, synthetic touches), stepped as fast as the machine goes, and started again on
-// the same data folder when asked or when the game quits by itself. While background loads are
+// the same data folder when asked or when the game quits by itself; links the game opens are
+// logged, not handed to the desktop. While background loads are
 // running, frames keep to real time, so a picture takes as much game time to decode as it would
 // for a player.
 class DriverSession {

@@ -191,6 +191,11 @@ int Monkey::Run() {
                  "monkey: seed %u: ok: %.0f s of game time, %d actions, %d restarts, %zu "
                  "objects tapped, scenes: %s\n",
                  options.seed, session.GameTime(), actions, restarts, tapped.size(), seen.c_str());
+    std::string names;
+    for (const auto& path : tapped) {
+        names += (names.empty() ? "" : ", ") + path;
+    }
+    std::fprintf(out, "monkey: seed %u: tapped %s\n", options.seed, names.c_str());
     return 0;
 }
 
@@ -259,17 +264,16 @@ void Monkey::Act() {
         engine::Vec2 focus = anywhere();
         Record("pinch " + std::to_string(factor));
         input.Pinch(focus, factor);
-    } else if (roll < 74) {
-        // Any letter or digit, so every shortcut the game has gets pressed, and the back key.
+    } else if (roll < 72) {
+        // Any letter or digit, so every shortcut the game has gets pressed.
         static const char keys[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-        int pick = Pick(static_cast<int>(sizeof keys));
-        if (pick == static_cast<int>(sizeof keys) - 1) {
-            Record("key back");
-            engine::AppEvents::Current().Back();
-        } else {
-            Record(std::string("key ") + keys[pick]);
-            engine::AppEvents::Current().Key(keys[pick]);
-        }
+        char key = keys[Pick(static_cast<int>(sizeof keys) - 1)];
+        Record(std::string("key ") + key);
+        engine::AppEvents::Current().Key(key);
+    } else if (roll < 74) {
+        // The phone's back key.
+        Record("key back");
+        engine::AppEvents::Current().Back();
     } else if (roll < 77) {
         float seconds = Uniform(0.2f, 3);
         Record("pause for " + std::to_string(seconds) + " s, then resume");
@@ -310,9 +314,13 @@ void Monkey::Act() {
 
 void Monkey::TapSomething() {
     UiTree tree = UiTree::Capture();
+    // One target per button (a button's label and icon are the same button), so a screen with
+    // few buttons gets its share beside one with many parts.
     std::vector<const UiEntry*> targets;
+    std::set<const engine::Component*> handlers;
     for (const UiEntry& e : tree.Entries()) {
-        if (e.visible && e.interactable && e.hasRect && e.rect.width > 0 && e.rect.height > 0) {
+        if (e.visible && e.interactable && e.hasRect && e.rect.width > 0 && e.rect.height > 0 &&
+            handlers.insert(UiTree::HandlerOf(e.object.Get())).second) {
             targets.push_back(&e);
         }
     }

@@ -1,5 +1,7 @@
 #include "kit/textures/KitTexture.h"
 
+#include "engine/render/PngFile.h"
+
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -8,7 +10,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <limits>
 
@@ -296,19 +300,13 @@ bool KitTexture::SaveTexture(const Texture& texture, const std::filesystem::path
         engine::Log::Error("texture: nothing to save to " + fullPath.string());
         return false;
     }
-    std::error_code ec;
-    if (fullPath.has_parent_path() && !std::filesystem::exists(fullPath.parent_path(), ec)) {
-        std::filesystem::create_directories(fullPath.parent_path(), ec);
+    if (std::string error =
+            engine::WritePngFile(texture.Pixels(), texture.width(), texture.height(), fullPath);
+        !error.empty()) {
+        engine::Log::Error("texture: cannot write " + fullPath.string() + ": " + error);
+        return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(texture.Pixels().data()), texture.width(), texture.height(), 32,
-        texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
-    bool ok = surface && IMG_SavePNG(surface, fullPath.c_str()) == 0;
-    if (!ok) {
-        engine::Log::Error("texture: cannot write " + fullPath.string() + ": " + IMG_GetError());
-    }
-    SDL_FreeSurface(surface);
-    return ok;
+    return true;
 }
 
 KitTexture::TexturePtr KitTexture::SetColorTexture(const TexturePtr& texture, Color target) {

@@ -27,13 +27,10 @@ float DutyCycle(const VibrationPattern& p) {
 
 } // namespace
 
-SdlRumbleDevice::SdlRumbleDevice() {
-    subsystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (!subsystem) {
-        Log::Warning(std::string("vibration: no game controller support: ") + SDL_GetError());
-    }
-    Scan();
-}
+// The game controller subsystem is started at the first scan, a second into the run: starting
+// it scans the input devices, which takes a quarter of a second that the first frame must not
+// wait for.
+SdlRumbleDevice::SdlRumbleDevice() = default;
 
 SdlRumbleDevice::~SdlRumbleDevice() {
     if (controller) {
@@ -51,6 +48,13 @@ void SdlRumbleDevice::Scan() {
         SDL_GameControllerClose(controller);
         controller = nullptr;
         Log::Info("vibration: the game controller was unplugged");
+    }
+    if (!triedSubsystem) {
+        triedSubsystem = true;
+        subsystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!subsystem) {
+            Log::Warning(std::string("vibration: no game controller support: ") + SDL_GetError());
+        }
     }
     if (controller || !subsystem) {
         return;

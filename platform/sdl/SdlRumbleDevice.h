@@ -6,8 +6,8 @@ typedef struct _SDL_GameController SDL_GameController;
 
 namespace engine {
 
-// Vibration on a desktop: the rumble of the first connected game controller (looked for again
-// every second, so one plugged in later is used). Without one, each pattern is only logged.
+// Vibration on a desktop: the rumble of the first connected game controller (looked for from
+// the first second of the run and again every second, so one plugged in later is used). Without one, each pattern is only logged.
 // A looping pattern rumbles at its duty cycle until cancelled.
 class SdlRumbleDevice final : public VibrationDevice {
 public:
@@ -29,6 +29,7 @@ private:
     void Scan();
     bool Rumble(float strength, int milliseconds);
 
+    bool triedSubsystem = false;
     bool subsystem = false;
     SDL_GameController* controller = nullptr;
     double sinceScan = 0;

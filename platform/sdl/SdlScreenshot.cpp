@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlScreenshot.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/PngFile.h"
 
 #include <SDL_image.h>
 #include <cerrno>
@@ -9,39 +10,6 @@
 #include <ctime>
 
 namespace engine {
-namespace {
-
-// The PNG bytes, encoded in memory: the writer SDL_image uses does not report a failed write
-// (a full disk), so the file is written and checked here instead.
-std::vector<std::uint8_t> EncodePng(SDL_Surface* surface) {
-    // More than a PNG of incompressible pixels can take: raw rows, filter bytes, zlib blocks.
-    std::size_t raw = static_cast<std::size_t>(surface->pitch) * surface->h;
-    std::vector<std::uint8_t> buffer(raw + surface->h + raw / 1000 + 65536);
-    SDL_RWops* out = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-    if (!out || IMG_SavePNG_RW(surface, out, 0) != 0) {
-        SDL_RWclose(out);
-        return {};
-    }
-    buffer.resize(static_cast<std::size_t>(SDL_RWtell(out)));
-    SDL_RWclose(out);
-    return buffer;
-}
-
-// Empty when every byte reached the file; the reason otherwise.
-std::string WriteFile(const std::vector<std::uint8_t>& bytes, const std::filesystem::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        return std::strerror(errno);
-    }
-    errno = 0;
-    bool ok =
-        std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-    int error = errno;
-    ok = std::fclose(file) == 0 && ok;
-    return ok ? std::string() : std::strerror(error ? error : errno);
-}
-
-} // namespace
 
 std::vector<std::uint8_t> SdlScreenshot::ReadPixels(SDL_Renderer* renderer, int& width,
                                                     int& height) {
@@ -68,24 +36,7 @@ bool SdlScreenshot::SavePng(const std::vector<std::uint8_t>& rgba, int width, in
         Log::Error("screenshot: nothing to save to " + path.string());
         return false;
     }
-    std::error_code ec;
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path(), ec);
-    }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
-                                           32, width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        Log::Error(std::string("screenshot: ") + SDL_GetError());
-        return false;
-    }
-    std::vector<std::uint8_t> png = EncodePng(surface);
-    SDL_FreeSurface(surface);
-    if (png.empty()) {
-        Log::Error("screenshot: cannot encode " + path.string() + ": " + IMG_GetError());
-        return false;
-    }
-    if (std::string error = WriteFile(png, path); !error.empty()) {
+    if (std::string error = WritePngFile(rgba, width, height, path); !error.empty()) {
         Log::Error("screenshot: cannot write " + path.string() + ": " + error);
         return false;
     }

@@ -55,19 +55,16 @@ fs::path EventJournal::FileFor(double unixTime) const {
 
 std::string EventJournal::Append(std::string_view name, nlohmann::ordered_json params) {
     double now = options.clock();
+    // Unique across the streams of a run, so one collector can keep them all.
+    std::string id = options.runId + "-" + options.stream + "-" + std::to_string(++sequence);
     nlohmann::ordered_json line;
-    std::string id;
-    {
-        std::lock_guard lock(mutex);
-        // Unique across the streams of a run, so one collector can keep them all.
-        id = options.runId + "-" + options.stream + "-" + std::to_string(++sequence);
-    }
     line["id"] = id;
     line["time"] = now;
     line["run"] = options.runId;
     line["name"] = name;
     line["params"] = params.is_object() ? std::move(params) : nlohmann::ordered_json::object();
-    Pending p{FileFor(now), line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+    Pending p{now, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+    bool wasEmpty = false;
     {
         std::lock_guard lock(mutex);
         if (pending.size() >= options.memoryBound) {
@@ -78,10 +75,14 @@ std::string EventJournal::Append(std::string_view name, nlohmann::ordered_json p
                      "; the oldest are dropped");
             }
         }
+        wasEmpty = pending.empty();
         pending.push_back(std::move(p));
         stats.inMemory = pending.size();
     }
-    wake.notify_one();
+    // A worker with lines in hand comes back for more by itself; only an idle one is woken.
+    if (wasEmpty) {
+        wake.notify_one();
+    }
     return id;
 }
 
@@ -136,18 +137,20 @@ void EventJournal::WriteLines(std::unique_lock<std::mutex>& lock) {
     batch.swap(pending);
     lock.unlock();
     std::size_t done = 0;
+    fs::path failedFile;
     std::error_code ec;
     fs::create_directories(options.folder, ec);
     while (done < batch.size()) {
-        std::ofstream out(batch[done].file, std::ios::app | std::ios::binary);
-        const fs::path& file = batch[done].file;
+        fs::path file = FileFor(batch[done].time);
+        std::ofstream out(file, std::ios::app | std::ios::binary);
         std::size_t start = done;
-        while (out && done < batch.size() && batch[done].file == file) {
+        while (out && done < batch.size() && FileFor(batch[done].time) == file) {
             out << batch[done].line << '\n';
             ++done;
         }
         out.flush();
         if (!out) {
+            failedFile = file;
             done = start; // the whole run for this file is kept and written again
             break;
         }
@@ -164,7 +167,7 @@ void EventJournal::WriteLines(std::unique_lock<std::mutex>& lock) {
         }
         writeRetryAt = After(options.writeRetrySeconds);
         if (!stats.writeFailing) {
-            Warn("Analytics: cannot write " + batch[done].file.string() + "; events are kept in " +
+            Warn("Analytics: cannot write " + failedFile.string() + "; events are kept in " +
                  "memory (up to " + std::to_string(options.memoryBound) + ") and written later");
         }
     }

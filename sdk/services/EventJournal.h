@@ -54,7 +54,7 @@ public:
     EventJournal(const EventJournal&) = delete;
     EventJournal& operator=(const EventJournal&) = delete;
 
-    // Main thread; cheap. Returns the event's id.
+    // Main thread only; cheap. Returns the event's id.
     std::string Append(std::string_view name, nlohmann::ordered_json params);
     // Blocks until what was appended so far is written and, with a collector, delivered or
     // waiting for a retry; false after `seconds`. For tests and benchmarks.
@@ -71,7 +71,7 @@ private:
         std::uintmax_t offset = 0;
     };
     struct Pending {
-        std::filesystem::path file;
+        double time; // decides the day's file, on the worker
         std::string line;
     };
 
@@ -93,7 +93,7 @@ private:
     std::condition_variable wake;
     std::condition_variable idle;
     std::deque<Pending> pending;
-    std::uint64_t sequence = 0;
+    std::uint64_t sequence = 0; // main thread only
     Stats stats;
     bool busy = false;
     bool unsentOnDisk = true; // look at the files once at start

@@ -27,6 +27,7 @@ bool ConsentForm::Open(std::function<void(ConsentAnswer)> answered) {
     auto& form = root->AddComponent<ConsentForm>();
     form.answered = std::move(answered);
     Current() = &form;
+    engine::Log::Info("consent form: shown");
     return true;
 }
 
@@ -78,6 +79,7 @@ void ConsentForm::Answer(ConsentAnswer answer) {
     }
     auto done = std::move(answered);
     answered = nullptr;
+    engine::Log::Info("consent form: answered");
     engine::GameObject::Destroy(&gameObject());
     done(answer);
 }

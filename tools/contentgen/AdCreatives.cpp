@@ -104,7 +104,7 @@ void Yarn(cairo_t* cr) {
 
 void Bakery(cairo_t* cr) {
     Sky(cr, "#ffd7c2", "#fff1e4");
-    props::Window(cr, 120, 120, 300, 300, Rgb::Hex("#f3e2c0"), Rgb::Hex("#e2768f"), false);
+    props::Window(cr, 235, 500, 260, 260, Rgb::Hex("#f3e2c0"), Rgb::Hex("#e2768f"), false);
     Ground(cr, 620, "#c9875a");
     props::Table(cr, 560, 760, 460, 150, Rgb::Hex("#8a5a36"));
     // A cake on the table.

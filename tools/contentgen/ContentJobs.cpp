@@ -120,7 +120,7 @@ std::vector<Job> AllJobs(const std::filesystem::path& cataloguePath) {
     AddUiJobs(jobs, FoundMarkArt());
     AddSoundJobs(jobs);
     AddMusicJobs(jobs);
-    jobs.push_back({AD_CREATIVES_LIST, "ads1" + AdCreativesDescription(), AdCreativeOutputs(), 1,
+    jobs.push_back({AD_CREATIVES_LIST, "ads3" + AdCreativesDescription(), AdCreativeOutputs(), 1,
                     BuildAdCreatives});
     return jobs;
 }

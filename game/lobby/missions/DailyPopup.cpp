@@ -9,13 +9,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameData.h"
+#include "game/lobby/claim/ClaimFlows.h"
 #include "game/lobby/claim/ClaimItemPopup.h"
 #include "game/lobby/missions/DailyItemView.h"
 #include "game/lobby/missions/DailyMissionRules.h"
 #include "kit/gui/KitButton.h"
 #include "kit/utils/TimeUtils.h"
 #include "kit/utils/WaitInvoke.h"
-#include "kit/utils/WaitNextFrame.h"
 #include "sdk/SDKManager.h"
 
 namespace game {
@@ -143,12 +143,10 @@ void DailyPopup::OnClaimed(const DailyItemData& task) {
     if (popup) {
         switch (claim.kind) {
         case DailyMissionRules::RewardKind::PieceHint:
-            ClaimPieces(claim.amount);
+            ClaimFlows::ShowPieces(*this, claim.amount, [this] { UpdateItemView(); });
             break;
         case DailyMissionRules::RewardKind::Hint:
-            popup->SetEnableButtonClaim(true);
-            popup->ShowHint(claim.amount);
-            kit::WaitNextFrame(*this, [this] { UpdateItemView(); });
+            ClaimFlows::ShowHints(*this, claim.amount, [this] { UpdateItemView(); });
             break;
         case DailyMissionRules::RewardKind::BoosterTime:
             popup->SetEnableButtonClaim(true);
@@ -165,31 +163,6 @@ void DailyPopup::OnClaimed(const DailyItemData& task) {
     Refresh();
     CueSoundAfter("ClaimMissionReward", 0);
     sdk::SDKManager::AddTrackingEvent("claim_reward_task_" + std::to_string(task.id + 1));
-}
-
-// The piece popup has no claim button; when it closes, whole sets of five pieces become hints
-// and the hint popup follows a frame later.
-void DailyPopup::ClaimPieces(int pieces) {
-    ClaimItemPopup* popup = ClaimItemPopup::Instance();
-    popup->SetEnableButtonClaim(false);
-    popup->ShowPieceHint(pieces);
-    kit::WaitNextFrame(*this, [this] { UpdateItemView(); });
-    popup->ListenCloseInSession([this] {
-        GameData* data = GameData::Instance();
-        int hints = data ? DailyMissionRules::ConvertPieces(*data) : 0;
-        if (hints > 0) {
-            GameData::Save();
-            kit::WaitNextFrame(*this, [this, hints] { ClaimHints(hints); });
-        }
-    });
-}
-
-void DailyPopup::ClaimHints(int hints) {
-    if (ClaimItemPopup* popup = ClaimItemPopup::Instance()) {
-        popup->SetEnableButtonClaim(true);
-        popup->ShowHint(hints);
-    }
-    kit::WaitNextFrame(*this, [this] { UpdateItemView(); });
 }
 
 void DailyPopup::CheckClaimBigQuest() {

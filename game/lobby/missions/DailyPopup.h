@@ -58,8 +58,6 @@ protected:
 
 private:
     void CreateRows();
-    void ClaimPieces(int pieces);
-    void ClaimHints(int hints);
     void CheckClaimBigQuest();
     engine::Routine ResetCountdown();
 

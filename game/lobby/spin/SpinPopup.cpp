@@ -12,14 +12,13 @@
 #include "engine/ui/Text.h"
 #include "game/GameConst.h"
 #include "game/data/GameData.h"
+#include "game/lobby/claim/ClaimFlows.h"
 #include "game/lobby/claim/ClaimItemPopup.h"
-#include "game/lobby/missions/DailyMissionRules.h"
 #include "game/lobby/spin/SpinRules.h"
 #include "kit/gui/KitButton.h"
 #include "kit/sdk/KitSDKUtils.h"
 #include "kit/utils/KitRandom.h"
 #include "kit/utils/TimeUtils.h"
-#include "kit/utils/WaitNextFrame.h"
 #include "sdk/SDKManager.h"
 
 namespace game {
@@ -204,52 +203,22 @@ void SpinPopup::Claim(int index) {
 }
 
 void SpinPopup::ClaimEf(int index) {
-    ClaimItemPopup* popup = ClaimItemPopup::Instance();
     SpinRules::Reward reward = SpinRules::SegmentReward(index);
-    if (!popup) {
-        if (GameData* data = GameData::Instance()) {
-            DailyMissionRules::ConvertPieces(*data);
-        }
-        UpdateItemView();
-        return;
-    }
+    auto refresh = [this] { UpdateItemView(); };
     switch (reward.kind) {
     case SpinRules::RewardKind::Hint:
-        ShowHintClaim(reward.amount);
+        ClaimFlows::ShowHints(*this, reward.amount, refresh);
         break;
     case SpinRules::RewardKind::BoosterTime:
-        popup->SetEnableButtonClaim(true);
-        popup->ShowTimeUp(reward.amount);
+        if (ClaimItemPopup* popup = ClaimItemPopup::Instance()) {
+            popup->SetEnableButtonClaim(true);
+            popup->ShowTimeUp(reward.amount);
+        }
         break;
     case SpinRules::RewardKind::PieceHint:
-        ShowPieceClaim(reward.amount);
+        ClaimFlows::ShowPieces(*this, reward.amount, refresh);
         break;
     }
-}
-
-void SpinPopup::ShowHintClaim(int hints) {
-    if (ClaimItemPopup* popup = ClaimItemPopup::Instance()) {
-        popup->SetEnableButtonClaim(true);
-        popup->ShowHint(hints);
-    }
-    kit::WaitNextFrame(*this, [this] { UpdateItemView(); });
-}
-
-// The pieces were credited at the spin's start; closing their popup turns whole sets of five
-// into hints, shown a frame later.
-void SpinPopup::ShowPieceClaim(int pieces) {
-    ClaimItemPopup* popup = ClaimItemPopup::Instance();
-    popup->SetEnableButtonClaim(false);
-    popup->ShowPieceHint(pieces);
-    kit::WaitNextFrame(*this, [this] { UpdateItemView(); });
-    popup->ListenCloseInSession([this] {
-        GameData* data = GameData::Instance();
-        int hints = data ? DailyMissionRules::ConvertPieces(*data) : 0;
-        if (hints > 0) {
-            GameData::Save();
-            kit::WaitNextFrame(*this, [this, hints] { ShowHintClaim(hints); });
-        }
-    });
 }
 
 void SpinPopup::CheckSpin() {

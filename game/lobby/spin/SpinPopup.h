@@ -66,8 +66,6 @@ protected:
 
 private:
     void SetRunning(bool value);
-    void ShowPieceClaim(int pieces);
-    void ShowHintClaim(int hints);
     engine::Routine Spinning(int index, std::function<void()> onFinish);
     engine::Routine ChaseLights();
     engine::Routine FreeCountdown();

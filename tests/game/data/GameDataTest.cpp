@@ -239,3 +239,28 @@ TEST_F(GameDataTest, AStartAfterLocalMidnightClearsTheDaysCountersOnce) {
     game::PlayerRecords::LoadAtStart();
     EXPECT_EQ(GameData::Instance()->winLevel, 1) << "the same day is not reset again";
 }
+
+TEST_F(GameDataTest, NegativeCountsAndUnknownOrRepeatedClaimsAreCleanedAtLoadWithAWarning) {
+    struct Case {
+        const char* stored;
+        int hint, numberOfSpin;
+        std::vector<int> claimed;
+        bool warned;
+    } cases[] = {
+        {R"({"hint":3,"numberOfSpin":2,"dailyRewardClaimDailyReward":[0,4]})", 3, 2, {0, 4}, false},
+        {R"({"hint":-4,"numberOfSpin":-1})", 0, 0, {}, true},
+        {R"({"dailyRewardClaimDailyReward":[2,2,9,-1,6]})", 0, 0, {2, 2, 6}, true},
+        {R"({"dailyRewardClaimDailyReward":[0,1,1,2,2,3,3,4,4]})", 0, 0, {0, 1, 2, 3, 4}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        testsupport::CapturedLog log;
+        Prefs::SetString("game_data", c.stored);
+        GameData::Load();
+        GameData* data = GameData::Instance();
+        EXPECT_EQ(data->hint, c.hint);
+        EXPECT_EQ(data->numberOfSpin, c.numberOfSpin);
+        EXPECT_EQ(data->dailyRewardClaimDailyReward, c.claimed);
+        EXPECT_EQ(log.Contains("Stored record \"game_data\""), c.warned);
+    }
+}

@@ -1,5 +1,6 @@
 #include "engine/base/DeviceClock.h"
 #include "engine/base/Log.h"
+#include "game/popups/OpenLink.h"
 #include "tests/game/driver/DriverFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -175,6 +176,20 @@ TEST_F(DriverTest, KeysAndPauseReachTheAppEvents) {
     EXPECT_EQ(keys, "h7");
     EXPECT_TRUE(backed);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+}
+
+} // namespace
+} // namespace drivertest
+
+namespace drivertest {
+namespace {
+
+TEST_F(DriverTest, ADrivenRunLogsTheLinksTheGameOpensInsteadOfStartingABrowser) {
+    ASSERT_TRUE(session->Start());
+    ASSERT_TRUE(game::OpenLink::Open("https://example.com/catseek"));
+    EXPECT_EQ(RunScript("expect-log open link: https://example.com/catseek\n"), 0) << output;
+    session.reset();
+    EXPECT_FALSE(game::OpenLink::opener);
 }
 
 } // namespace

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "game/main/LevelBot.h"
-
 namespace engine {
 class Engine;
-class HeadlessApp;
 } // namespace engine
 
 namespace game {
 
-// `catseek --level N` and `catseek --headless --bot --level N`: the playable gameplay scene on
-// one level, and the bot that plays it through synthetic touches.
+// `catseek --level N` and the bot's runs: the playable gameplay scene on one level, outside the
+// entry scene's start.
 class LevelPlay {
 public:
     // Loads the records and the catalogue, registers the playable MainScene for `level` (the
@@ -24,10 +21,6 @@ public:
     static void OnKey(char key);
     // The back button (Escape).
     static void OnBack();
-    // Plays the prepared level with the bot on the headless backend, prints what it did and
-    // returns 0 when every cat was found by tapping and the level was won, 1 otherwise.
-    static int RunBotHeadless(engine::Engine& engine, engine::HeadlessApp& app,
-                              const LevelBot::Options& options);
 };
 
 } // namespace game

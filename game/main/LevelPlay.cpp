@@ -1,4 +1,4 @@
-#include "app/LevelPlay.h"
+#include "game/main/LevelPlay.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -8,13 +8,9 @@
 #include "game/config/GameTypes.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerRecords.h"
-#include "game/main/GameController.h"
 #include "game/main/MainSceneLite.h"
 #include "kit/data/KitSetting.h"
 #include "kit/utils/KitNetworkTime.h"
-#include "platform/headless/HeadlessApp.h"
-
-#include <cstdio>
 
 namespace game {
 namespace {
@@ -74,23 +70,6 @@ void LevelPlay::OnKey(char key) {
     if (MainSceneLite* scene = MainSceneLite::Current()) {
         scene->OnKey(key);
     }
-}
-
-int LevelPlay::RunBotHeadless(engine::Engine& engine, engine::HeadlessApp& app,
-                              const LevelBot::Options& options) {
-    for (int i = 0; i < 3 && !MainSceneLite::Current(); ++i) {
-        app.Step(engine);
-    }
-    MainSceneLite* scene = MainSceneLite::Current();
-    if (!scene || !scene->Controller() || !scene->Controller()->Map()) {
-        std::printf("bot: level %d did not load\n", MainSceneLite::level);
-        return 1;
-    }
-    LevelBot bot(
-        *scene->Controller(), [&] { app.Step(engine); }, options);
-    LevelBot::Report report = bot.Play();
-    std::printf("bot: level %d: %s\n", MainSceneLite::level, report.Text().c_str());
-    return report.Ok() ? 0 : 1; // Ok only when the bot saw the win
 }
 
 } // namespace game
