@@ -38,7 +38,7 @@ std::string WriteBytes(const std::vector<std::uint8_t>& bytes, const std::filesy
 
 } // namespace
 
-std::string WritePngFile(const std::vector<std::uint8_t>& rgba, int width, int height,
+std::string WritePngFile(std::span<const std::uint8_t> rgba, int width, int height,
                          const std::filesystem::path& path) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) {
         return "no picture to write";

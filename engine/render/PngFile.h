@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace engine {
 // Writes RGBA8 pixels (top row first) as a PNG file. The encoder's own file writer does not
 // report a failed write (a full disk), so the bytes are encoded in memory and the write is
 // checked here. Empty when the whole file was written; the reason otherwise.
-std::string WritePngFile(const std::vector<std::uint8_t>& rgba, int width, int height,
+std::string WritePngFile(std::span<const std::uint8_t> rgba, int width, int height,
                          const std::filesystem::path& path);
 
 } // namespace engine
