@@ -7,8 +7,8 @@ typedef struct _SDL_GameController SDL_GameController;
 namespace engine {
 
 // Vibration on a desktop: the rumble of the first connected game controller (looked for from
-// the first second of the run and again every second, so one plugged in later is used). Without one, each pattern is only logged.
-// A looping pattern rumbles at its duty cycle until cancelled.
+// the first second of the run and again every second, so one plugged in later is used). Without
+// one, each pattern is only logged. A looping pattern rumbles at its duty cycle until cancelled.
 class SdlRumbleDevice final : public VibrationDevice {
 public:
     // Gamepad motors need this long to be felt at all; shorter taps are lengthened to it.
