@@ -29,6 +29,7 @@
 #include "game/main/GameController.h"
 #include "game/main/GameControllerUI.h"
 #include "kit/gui/KitTooltipManager.h"
+#include "kit/utils/WaitInvoke.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -244,6 +245,7 @@ void MainSceneLite::Subscribe() {
         won = true;
         timerRunning = false;
         Refresh();
+        AfterWin();
     });
     loseConnection = controller->OnLoseLevel.Subscribe([this] {
         lost = true;
@@ -377,6 +379,20 @@ void MainSceneLite::Restart() {
         }
     }
     engine::Engine::Current().Scenes().LoadScene(NAME);
+}
+
+// The guided first level, won, is the end of the first-level guidance: the next starts open the
+// lobby. Where there is a lobby the scene returns to it after a moment, as the win flow does;
+// R and N in that moment still replay or go on.
+void MainSceneLite::AfterWin() {
+    if (level == 1) {
+        GameData::SetGameplayTutorial(true);
+    }
+    if (!engine::Engine::Current().Scenes().IsRegistered(GameScenes::LOBBY)) {
+        return;
+    }
+    kit::WaitInvoke(*this, WIN_TO_LOBBY_SECONDS,
+                    [] { engine::Engine::Current().Scenes().LoadScene(GameScenes::LOBBY); });
 }
 
 void MainSceneLite::OnBack() {

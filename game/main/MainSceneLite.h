@@ -26,6 +26,8 @@ class GameControllerUI;
 class MainSceneLite : public engine::Component {
 public:
     static constexpr const char* NAME = "MainScene";
+    // Seconds the win message stays before the scene returns to the lobby.
+    static constexpr double WIN_TO_LOBBY_SECONDS = 2.5;
     // The level the scene plays, and the catalogue (the config manager's when null).
     static inline int level = 1;
     static inline const CollectionItemConfig* catalogue = nullptr;
@@ -63,6 +65,7 @@ private:
     void Subscribe();
     void Tick();
     void EndByTime();
+    void AfterWin();
     void ExplainMissingMap();
     void Refresh();
     std::string PlayLine() const;

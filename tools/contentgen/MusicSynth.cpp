@@ -98,14 +98,14 @@ Voices VoicesOf(int style) {
     }
 }
 
-void Bar(Track& t, const MusicSpec& spec, const Chord& c, int bar, int& lead, Rng& rng) {
-    const double beat = 60.0 / spec.bpm, at = bar * 4 * beat;
-    const Voices v = VoicesOf(spec.style);
+void Bar(Track& t, const MusicSpec& tune, const Chord& c, int bar, int& lead, Rng& rng) {
+    const double beat = 60.0 / tune.bpm, at = bar * 4 * beat;
+    const Voices v = VoicesOf(tune.style);
     // Bass: held roots when calm, bouncing root and fifth when light, driving eighths when tense.
-    if (spec.style == 0) {
+    if (tune.style == 0) {
         t.Note(at, beat * 2, Hz(c.root), v.bassAmp, 0, 0.02);
         t.Note(at + 2 * beat, beat * 2, Hz(c.root + 7), v.bassAmp * 0.8, 0, 0.02);
-    } else if (spec.style == 1) {
+    } else if (tune.style == 1) {
         for (int b = 0; b < 4; ++b) {
             t.Note(at + b * beat, beat * 0.8, Hz(c.root + (b % 2 ? 7 : 0)), v.bassAmp, 1, 0.01);
         }
@@ -120,20 +120,20 @@ void Bar(Track& t, const MusicSpec& spec, const Chord& c, int bar, int& lead, Rn
         t.Note(at, beat * 4.2, Hz(c.tones[size_t(k)]), v.padAmp, 0, 0.4);
     }
     // Arpeggio: eighths when calm and light, sixteenths when tense.
-    int steps = spec.style == 2 ? 16 : 8;
+    int steps = tune.style == 2 ? 16 : 8;
     const int order[8] = {0, 1, 2, 3, 2, 1, 2, 1};
     for (int s = 0; s < steps; ++s) {
         double when = at + s * 4 * beat / steps;
-        int tone = c.tones[size_t(order[s % 8])] + (spec.style == 2 ? 12 : 0);
-        if (spec.style == 1 && s % 2 == 0) {
+        int tone = c.tones[size_t(order[s % 8])] + (tune.style == 2 ? 12 : 0);
+        if (tune.style == 1 && s % 2 == 0) {
             continue; // light: off-beat stabs only
         }
-        t.Pluck(when, Hz(tone), v.arpAmp, beat * (spec.style == 2 ? 0.4 : 0.9),
+        t.Pluck(when, Hz(tone), v.arpAmp, beat * (tune.style == 2 ? 0.4 : 0.9),
                 uint64_t(bar * 64 + s));
     }
     // Hats.
     if (v.hatAmp > 0) {
-        int hats = spec.style == 2 ? 16 : 8;
+        int hats = tune.style == 2 ? 16 : 8;
         for (int s = 0; s < hats; ++s) {
             t.Noise(at + s * 4 * beat / hats, 0.04, v.hatAmp * (s % 4 == 0 ? 1.4 : 1.0), 1.0, false,
                     uint64_t(bar * 32 + s));
@@ -154,7 +154,7 @@ void Bar(Track& t, const MusicSpec& spec, const Chord& c, int bar, int& lead, Rn
         }
         lead = MelodyNote(c, lead, rng.Int(-1, 1), v.melodyLow, v.melodyHigh);
         t.Note(at + e * beat / 2, held * beat / 2 * 0.95, Hz(lead), v.leadAmp, v.leadShape,
-               spec.style == 0 ? 0.03 : 0.01);
+               tune.style == 0 ? 0.03 : 0.01);
     }
 }
 
@@ -166,14 +166,14 @@ const std::vector<MusicSpec>& MusicTracks() {
     return tracks;
 }
 
-std::vector<float> RenderMusic(const MusicSpec& spec) {
-    const auto loopSamples = size_t(std::lround(spec.Seconds() * SAMPLE_RATE));
-    Track t(spec.Seconds() + TAIL_SECONDS);
-    std::vector<Chord> chords = Progression(spec.style);
-    Rng rng(spec.path, 7);
+std::vector<float> RenderMusic(const MusicSpec& tune) {
+    const auto loopSamples = size_t(std::lround(tune.Seconds() * SAMPLE_RATE));
+    Track t(tune.Seconds() + TAIL_SECONDS);
+    std::vector<Chord> chords = Progression(tune.style);
+    Rng rng(tune.path, 7);
     int lead = 7;
-    for (int bar = 0; bar < spec.bars; ++bar) {
-        Bar(t, spec, chords[size_t(bar) % chords.size()], bar, lead, rng);
+    for (int bar = 0; bar < tune.bars; ++bar) {
+        Bar(t, tune, chords[size_t(bar) % chords.size()], bar, lead, rng);
     }
     std::vector<float>& s = t.Samples();
     // What rings past the end continues at the start, so the loop has no seam.
@@ -258,14 +258,14 @@ void WriteOggVorbis(const std::vector<float>& samples, const std::filesystem::pa
 }
 
 void AddMusicJobs(std::vector<Job>& jobs) {
-    for (const MusicSpec& spec : MusicTracks()) {
-        jobs.push_back({spec.path,
-                        "music" + std::to_string(MUSIC_VERSION) + spec.path +
-                            std::to_string(spec.bpm) + std::to_string(spec.bars),
-                        {spec.path + ".ogg"},
-                        spec.Seconds() / 20,
-                        [spec](const std::filesystem::path& out) {
-                            WriteOggVorbis(RenderMusic(spec), out / (spec.path + ".ogg"));
+    for (const MusicSpec& tune : MusicTracks()) {
+        jobs.push_back({tune.path,
+                        "music" + std::to_string(MUSIC_VERSION) + tune.path +
+                            std::to_string(tune.bpm) + std::to_string(tune.bars),
+                        {tune.path + ".ogg"},
+                        tune.Seconds() / 20,
+                        [tune](const std::filesystem::path& out) {
+                            WriteOggVorbis(RenderMusic(tune), out / (tune.path + ".ogg"));
                         }});
     }
 }

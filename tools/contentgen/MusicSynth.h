@@ -21,7 +21,7 @@ struct MusicSpec {
 
 const std::vector<MusicSpec>& MusicTracks();
 // Renders the loop (mono, 44100 Hz, peak 0.6).
-std::vector<float> RenderMusic(const MusicSpec& spec);
+std::vector<float> RenderMusic(const MusicSpec& tune);
 // Ogg Vorbis, quality ~0.3: about 60 kbit/s for a mono tune.
 void WriteOggVorbis(const std::vector<float>& samples, const std::filesystem::path& path);
 void AddMusicJobs(std::vector<Job>& jobs);
