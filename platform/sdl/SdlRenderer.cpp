@@ -268,8 +268,11 @@ SdlRenderer::StreamedTiles(Texture& texture, RenderMaterial material, DeviceText
     }
     bool missing = std::find(filled.begin(), filled.end(), false) != filled.end();
     if (missing && texture.PixelsReleased()) {
-        texture.Redecode(); // this look was not on the device when the CPU copy went
-        return nullptr;     // the new revision starts over next frame
+        // This look was not on the device when the CPU copy went (a new renderer, a lost
+        // device): stream it again. A window shows the tiles as they come; a headless frame
+        // starts over with the new revision at once and waits for it.
+        texture.Redecode();
+        return waitForPictures ? Tiles(texture, material) : nullptr;
     }
     if (grey) {
         texture.WantGrey();

@@ -387,4 +387,11 @@ TEST_F(SdlRendererTest, StreamedPictureInGreyWaitsHeadless) {
     ExpectNear(At(30, 5), {76, 76, 76});
     ExpectNear(At(30, 62), {150, 150, 150});
     EXPECT_TRUE(tall->PixelsReleased());
+
+    // A second headless target draws it in its first frame too, streaming it again.
+    auto second = OffscreenTarget::Create(64, 64, "");
+    ASSERT_TRUE(second);
+    second.Value()->Render(list);
+    ExpectNear(second.Value()->PixelAt(30, 5), {76, 76, 76});
+    EXPECT_TRUE(tall->PixelsReleased());
 }
