@@ -53,17 +53,22 @@ fs::path EventJournal::FileFor(double unixTime) const {
     return options.folder / (options.stream + "-" + date + ".jsonl");
 }
 
+std::string EventJournal::Pending::Line(const std::string& runId) const {
+    nlohmann::ordered_json line;
+    line["id"] = id;
+    line["time"] = time;
+    line["run"] = runId;
+    line["name"] = name;
+    line["params"] = params;
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string EventJournal::Append(std::string_view name, nlohmann::ordered_json params) {
     double now = options.clock();
     // Unique across the streams of a run, so one collector can keep them all.
     std::string id = options.runId + "-" + options.stream + "-" + std::to_string(++sequence);
-    nlohmann::ordered_json line;
-    line["id"] = id;
-    line["time"] = now;
-    line["run"] = options.runId;
-    line["name"] = name;
-    line["params"] = params.is_object() ? std::move(params) : nlohmann::ordered_json::object();
-    Pending p{now, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+    Pending p{now, id, std::string(name),
+              params.is_object() ? std::move(params) : nlohmann::ordered_json::object()};
     bool wasEmpty = false;
     {
         std::lock_guard lock(mutex);
@@ -145,7 +150,7 @@ void EventJournal::WriteLines(std::unique_lock<std::mutex>& lock) {
         std::ofstream out(file, std::ios::app | std::ios::binary);
         std::size_t start = done;
         while (out && done < batch.size() && FileFor(batch[done].time) == file) {
-            out << batch[done].line << '\n';
+            out << batch[done].Line(options.runId) << '\n';
             ++done;
         }
         out.flush();

@@ -70,9 +70,14 @@ private:
         std::string file; // file name in the folder; empty: nothing delivered yet
         std::uintmax_t offset = 0;
     };
+    // An event as the game handed it over; its JSON line is built on the worker, so the game's
+    // thread only queues it.
     struct Pending {
         double time; // decides the day's file, on the worker
-        std::string line;
+        std::string id;
+        std::string name;
+        nlohmann::ordered_json params;
+        std::string Line(const std::string& runId) const;
     };
 
     enum class Delivery { Sent, Nothing, Failed };
