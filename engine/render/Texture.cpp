@@ -1,9 +1,10 @@
 #include "engine/render/Texture.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/DecodePool.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/render/PngDecoder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -11,6 +12,17 @@
 #include <thread>
 
 namespace engine {
+namespace {
+
+// Two workers: a level streams one map at a time, and the main thread keeps a core.
+WorkerPool& DecodeWorkers() {
+    static WorkerPool pool(
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 2));
+    return pool;
+}
+
+} // namespace
+
 namespace {
 std::atomic<std::uint64_t> nextId{1};
 std::atomic<TextureDeviceListener*> deviceListener{nullptr};
@@ -167,7 +179,7 @@ void Texture::StartStream() {
     released = false;
     errorLogged = false;
     ++revision;
-    DecodePool::Instance().Submit([s] { s->Run(); });
+    DecodeWorkers().Submit([s] { s->Run(); });
 }
 
 const PixelBuffer& Texture::Pixels() const {
@@ -214,7 +226,7 @@ void Texture::WantGrey() {
     if (stream->finished) {
         // The worker is done: the grey pass runs on its own, off this thread.
         auto s = stream;
-        DecodePool::Instance().Submit([s] { s->CatchUpGrey(); });
+        DecodeWorkers().Submit([s] { s->CatchUpGrey(); });
     }
 }
 
@@ -243,7 +255,7 @@ void Texture::Redecode() {
 void Texture::DropStream() {
     stream->cancelled = true; // a late grey pass in the pool has nothing left to do
     // Unmapping a map's worth of pages takes milliseconds: a worker does it, not this frame.
-    DecodePool::Instance().Submit([s = std::move(stream)]() mutable { s.reset(); });
+    DecodeWorkers().Submit([s = std::move(stream)]() mutable { s.reset(); });
     stream.reset();
 }
 

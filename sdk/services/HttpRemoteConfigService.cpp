@@ -7,32 +7,11 @@ namespace sdk {
 HttpRemoteConfigService::HttpRemoteConfigService(std::string url, HttpLimits limits,
                                                  std::shared_ptr<MainThreadQueue> queue,
                                                  std::function<double()> clock)
-    : url(std::move(url)), limits(limits), queue(std::move(queue)), clock(std::move(clock)),
-      worker([this] { Run(); }) {}
+    : url(std::move(url)), limits(limits), queue(std::move(queue)), clock(std::move(clock)) {}
 
 HttpRemoteConfigService::~HttpRemoteConfigService() {
-    {
-        std::lock_guard lock(mutex);
-        stopping = true;
-    }
-    wake.notify_all();
-    worker.join();
-}
-
-void HttpRemoteConfigService::Run() {
-    for (;;) {
-        std::function<void()> job;
-        {
-            std::unique_lock lock(mutex);
-            wake.wait(lock, [this] { return stopping || !jobs.empty(); });
-            if (stopping) {
-                return;
-            }
-            job = std::move(jobs.front());
-            jobs.pop_front();
-        }
-        job();
-    }
+    // Cuts a request in flight short; the worker, declared last, is joined first.
+    stopping = true;
 }
 
 void HttpRemoteConfigService::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
@@ -77,8 +56,7 @@ void HttpRemoteConfigService::Fetch(std::function<void(FetchOutcome)> done) {
         });
         return;
     }
-    std::lock_guard lock(mutex);
-    jobs.push_back([this, done = std::move(done)] {
+    worker.Submit([this, done = std::move(done)] {
         Reply reply = Request();
         if (stopping) {
             return;
@@ -86,7 +64,6 @@ void HttpRemoteConfigService::Fetch(std::function<void(FetchOutcome)> done) {
         queue->Post(
             [this, reply = std::move(reply), done]() mutable { Finish(std::move(reply), done); });
     });
-    wake.notify_one();
 }
 
 void HttpRemoteConfigService::Finish(Reply reply, const std::function<void(FetchOutcome)>& done) {

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "engine/base/WorkerPool.h"
 #include "sdk/services/HttpClient.h"
 #include "sdk/services/IRemoteConfigService.h"
 #include "sdk/services/MainThreadQueue.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace sdk {
 
@@ -40,7 +37,6 @@ private:
     };
     Reply Request() const;
     void Finish(Reply reply, const std::function<void(FetchOutcome)>& done);
-    void Run();
 
     std::string url;
     HttpLimits limits;
@@ -55,12 +51,9 @@ private:
     FetchInfo info;
     std::string lastWarning;
 
-    // Worker.
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<std::function<void()>> jobs;
+    // Worker: the request runs there; `stopping` cuts one in flight short.
     std::atomic<bool> stopping{false};
-    std::thread worker;
+    engine::WorkerPool worker{1};
 };
 
 } // namespace sdk

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Tracked.h"
+#include "engine/ui/Text.h"
 #include "game/data/GameData.h"
 #include "game/lobby/claim/ClaimItemPopup.h"
 #include "game/lobby/missions/DailyMissionRules.h"
@@ -44,6 +45,20 @@ void ClaimFlows::ShowHints(engine::Component& owner, int hints, std::function<vo
         popup->ShowHint(hints);
     }
     kit::WaitNextFrame(owner, refresh);
+}
+
+void ClaimFlows::ShowStock(engine::Text* hint, engine::Text* pieces) {
+    GameData* data = GameData::Instance();
+    if (!data) {
+        return;
+    }
+    if (hint) {
+        hint->text = std::to_string(data->Hint());
+    }
+    if (pieces) {
+        pieces->text = std::to_string(data->PieceHint()) + "/" +
+                       std::to_string(DailyMissionRules::PIECES_PER_HINT);
+    }
 }
 
 } // namespace game

@@ -4,7 +4,8 @@
 
 namespace engine {
 class Component;
-}
+class Text;
+} // namespace engine
 
 namespace game {
 
@@ -17,6 +18,8 @@ struct ClaimFlows {
     static void ShowPieces(engine::Component& owner, int pieces, std::function<void()> refresh);
     // Hints, with the claim button.
     static void ShowHints(engine::Component& owner, int hints, std::function<void()> refresh);
+    // The player's hints and hint pieces ("n/5"), as the missions and the wheel show them.
+    static void ShowStock(engine::Text* hint, engine::Text* pieces);
 };
 
 } // namespace game

@@ -116,16 +116,7 @@ void DailyPopup::Refresh() {
 }
 
 void DailyPopup::UpdateItemView() {
-    GameData* data = GameData::Instance();
-    if (!data) {
-        return;
-    }
-    if (txt_hint) {
-        txt_hint->text = std::to_string(data->Hint());
-    }
-    if (txt_piece) {
-        txt_piece->text = std::to_string(data->PieceHint()) + "/5";
-    }
+    ClaimFlows::ShowStock(txt_hint.Get(), txt_piece.Get());
 }
 
 void DailyPopup::OnClaimed(const DailyItemData& task) {

@@ -285,16 +285,7 @@ engine::Routine SpinPopup::AdCountdown() {
 }
 
 void SpinPopup::UpdateItemView() {
-    GameData* data = GameData::Instance();
-    if (!data) {
-        return;
-    }
-    if (txt_hint) {
-        txt_hint->text = std::to_string(data->Hint());
-    }
-    if (txt_piece) {
-        txt_piece->text = std::to_string(data->PieceHint()) + "/5";
-    }
+    ClaimFlows::ShowStock(txt_hint.Get(), txt_piece.Get());
 }
 
 void SpinPopup::DoAnimCatHand() {

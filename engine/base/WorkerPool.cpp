@@ -1,23 +1,16 @@
-#include "engine/render/DecodePool.h"
+#include "engine/base/WorkerPool.h"
 
 #include <algorithm>
 
 namespace engine {
 
-DecodePool& DecodePool::Instance() {
-    // Two workers: a level streams one map at a time, and the main thread keeps a core.
-    static DecodePool pool(
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 2));
-    return pool;
-}
-
-DecodePool::DecodePool(int workers) {
+WorkerPool::WorkerPool(int workers) {
     for (int i = 0; i < std::max(1, workers); ++i) {
         threads.emplace_back([this] { Work(); });
     }
 }
 
-DecodePool::~DecodePool() {
+WorkerPool::~WorkerPool() {
     {
         std::lock_guard lock(mutex);
         stopping = true;
@@ -29,7 +22,7 @@ DecodePool::~DecodePool() {
     }
 }
 
-void DecodePool::Submit(std::function<void()> job) {
+void WorkerPool::Submit(std::function<void()> job) {
     {
         std::lock_guard lock(mutex);
         jobs.push_back(std::move(job));
@@ -37,7 +30,7 @@ void DecodePool::Submit(std::function<void()> job) {
     wake.notify_one();
 }
 
-void DecodePool::Work() {
+void WorkerPool::Work() {
     for (;;) {
         std::function<void()> job;
         {
