@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Math.h"
+#include "platform/sdl/SdlSubsystems.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -28,20 +29,13 @@ Result<std::unique_ptr<SdlAudioDevice>> SdlAudioDevice::Open() {
 }
 
 bool SdlAudioDevice::OpenMixer(std::string& error) {
+    // No fallback to SDL's dummy driver here: without an output the game stays on a silent
+    // device that keeps the voices' time (see DeferredAudioDevice).
+    std::lock_guard lock(SdlSubsystemLock());
     bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
                   Mix_OpenAudio(FREQUENCY, AUDIO_S16SYS, 2, 1024) == 0;
     if (!opened) {
-        // No sound card (a CI machine, a container): run on the dummy driver, which consumes
-        // audio in real time without output, so voices still end on time.
-        Log::Warning(std::string("audio: no output device (") + Mix_GetError() +
-                     "), playing silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-                 Mix_OpenAudio(FREQUENCY, AUDIO_S16SYS, 2, 1024) == 0;
-    }
-    if (!opened) {
-        error = std::string("audio: cannot open even the dummy driver: ") + Mix_GetError();
+        error = std::string("no sound output (") + Mix_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -66,6 +60,7 @@ SdlAudioDevice::~SdlAudioDevice() {
         Mix_FreeChunk(clip.chunk);
     }
     Mix_CloseAudio();
+    std::lock_guard lock(SdlSubsystemLock());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -11,21 +11,20 @@
 namespace engine {
 
 // Sound through SDL_mixer: one mixer channel per playing voice (more channels are allocated when
-// all are busy). Where the machine has no audio output, the mixer is opened on SDL's dummy
-// driver, so the game runs and its voices still start, pause and end on time, in silence.
-// SDL_mixer cannot change a channel's speed, so pitch is kept but not heard.
+// all are busy). SDL_mixer cannot change a channel's speed, so pitch is kept but not heard.
+// Opening may run on a thread of its own while nothing else uses the mixer.
 class SdlAudioDevice final : public AudioDevice {
 public:
     static constexpr int FREQUENCY = 44100;
     static constexpr int START_CHANNELS = 32;
 
-    // Null (with the reason) only when even the dummy driver cannot be opened.
+    // Fails (with the reason) when the machine has no sound output SDL can open.
     static Result<std::unique_ptr<SdlAudioDevice>> Open();
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-    // The SDL audio driver in use ("dummy" when there is no output).
+    // The SDL audio driver in use.
     const std::string& DriverName() const { return driver; }
     // The output device went away while the game ran: every voice stops and later plays are
     // refused, and the game goes on silent.
