@@ -7,6 +7,11 @@
 namespace engine {
 
 DeferredAudioDevice::~DeferredAudioDevice() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
     if (worker.joinable()) {
         worker.join();
     }
@@ -17,49 +22,79 @@ void DeferredAudioDevice::StartOpening(Opener open) {
         return;
     }
     started = true;
-    worker =
-        std::thread([this, open = std::move(open)]() mutable { OpenAndLoad(std::move(open)); });
+    worker = std::thread([this, open = std::move(open)]() mutable { Work(std::move(open)); });
 }
 
 void DeferredAudioDevice::FinishOpening() {
-    if (started && !handedOver) {
-        worker.join();
-        HandOver();
-    }
-}
-
-// On the thread: the output is the thread's alone until it is done, so clips are loaded into it
-// with the lock released.
-void DeferredAudioDevice::OpenAndLoad(Opener open) {
-    auto opened = open();
-    std::unique_lock lock(mutex);
-    if (!opened) {
-        openError = opened.Error();
-        workerDone = true;
+    if (!started || handedOver) {
         return;
     }
-    output = std::move(opened.Value());
+    {
+        std::unique_lock lock(mutex);
+        opened.wait(lock, [this] { return openEnded; });
+    }
+    HandOver();
+}
+
+int DeferredAudioDevice::ClipsLoading() const {
+    std::lock_guard lock(mutex);
+    return static_cast<int>(std::count_if(clips.begin(), clips.end(), [](const auto& c) {
+        return !c.second.unloaded && (!c.second.loadTried || c.second.loading);
+    }));
+}
+
+// On the thread. Until the hand-over the output is this thread's alone; after it, the thread
+// only loads clips, and only into an output that allows that.
+void DeferredAudioDevice::Work(Opener open) {
+    auto result = open();
+    std::unique_lock lock(mutex);
+    if (!result) {
+        openError = result.Error();
+        openEnded = true;
+        opened.notify_all();
+        return;
+    }
+    output = std::move(result.Value());
+    outputLoadsAnywhere = output->LoadsOnAnyThread();
+    if (outputLoadsAnywhere) {
+        openEnded = true;
+        opened.notify_all();
+    }
     for (;;) {
         auto next = std::find_if(clips.begin(), clips.end(), [](const auto& c) {
             return !c.second.loadTried && !c.second.unloaded;
         });
         if (next == clips.end()) {
-            break;
+            if (!outputLoadsAnywhere) {
+                openEnded = true; // the game takes the output over with every clip loaded
+                opened.notify_all();
+                return;
+            }
+            if (stopping) {
+                return;
+            }
+            wake.wait(lock);
+            continue;
+        }
+        if (stopping) {
+            return;
         }
         AudioDataHandle handle = next->first;
         Source source = next->second.source;
         next->second.loadTried = true;
+        next->second.loading = true;
         lock.unlock();
         auto loaded = LoadInto(*output, source);
         lock.lock();
-        Clip& clip = clips.at(handle); // clips are only marked unloaded before the hand-over
+        Clip& clip = clips.at(handle); // a clip in the thread's hands is only marked unloaded
+        clip.loading = false;
         if (loaded) {
             clip.output = loaded.Value();
         } else {
             clip.error = loaded.Error();
         }
+        ++loadedSinceAdopt;
     }
-    workerDone = true;
 }
 
 Result<AudioDataHandle> DeferredAudioDevice::LoadInto(AudioDevice& device, const Source& source) {
@@ -75,22 +110,15 @@ Result<AudioDataHandle> DeferredAudioDevice::LoadInto(AudioDevice& device, const
     return info->handle;
 }
 
-Result<AudioClipInfo> DeferredAudioDevice::Register(Clip clip, AudioClipInfo info) {
-    std::lock_guard lock(mutex);
-    info.handle = nextClip++;
-    clips.emplace(info.handle, std::move(clip));
-    return info;
-}
-
 Result<AudioClipInfo> DeferredAudioDevice::LoadClipFile(const std::filesystem::path& path) {
-    if (handedOver && output) {
+    if (handedOver && output && !outputLoadsAnywhere) {
         auto info = output->LoadClipFile(path);
         if (!info) {
             return info;
         }
-        return Register({{}, 0, info->handle, true}, info.Value());
+        return Register({{}, 0, info->handle, true, false, true}, info.Value());
     }
-    // The stand-in reads only the header, for the clip's length.
+    // The stand-in reads only the header, for the clip's length; the thread loads the sound.
     auto info = standIn.LoadClipFile(path);
     if (!info) {
         return info;
@@ -101,12 +129,12 @@ Result<AudioClipInfo> DeferredAudioDevice::LoadClipFile(const std::filesystem::p
 Result<AudioClipInfo> DeferredAudioDevice::LoadClipSamples(const std::string& name,
                                                            const std::vector<float>& samples,
                                                            int channels, int frequency) {
-    if (handedOver && output) {
+    if (handedOver && output && !outputLoadsAnywhere) {
         auto info = output->LoadClipSamples(name, samples, channels, frequency);
         if (!info) {
             return info;
         }
-        return Register({{}, 0, info->handle, true}, info.Value());
+        return Register({{}, 0, info->handle, true, false, true}, info.Value());
     }
     auto info = standIn.LoadClipSamples(name, samples, channels, frequency);
     if (!info) {
@@ -115,6 +143,20 @@ Result<AudioClipInfo> DeferredAudioDevice::LoadClipSamples(const std::string& na
     // Kept until the output has its own copy.
     auto copy = std::make_shared<const Samples>(Samples{name, samples, channels, frequency});
     return Register({std::move(copy), info->handle}, info.Value());
+}
+
+Result<AudioClipInfo> DeferredAudioDevice::Register(Clip clip, AudioClipInfo info) {
+    {
+        std::lock_guard lock(mutex);
+        if (handedOver && !output) {
+            clip.loadTried = true; // no output will ever take it
+            clip.source = std::filesystem::path();
+        }
+        info.handle = nextClip++;
+        clips.emplace(info.handle, std::move(clip));
+    }
+    wake.notify_one();
+    return info;
 }
 
 void DeferredAudioDevice::UnloadClip(AudioDataHandle handle) {
@@ -130,16 +172,19 @@ void DeferredAudioDevice::UnloadClip(AudioDataHandle handle) {
     if (clip == clips.end()) {
         return;
     }
-    if (clip->second.standIn) {
-        standIn.UnloadClip(clip->second.standIn);
+    Clip& c = clip->second;
+    if (c.standIn) {
+        standIn.UnloadClip(c.standIn);
+        c.standIn = 0;
     }
-    if (!handedOver) {
-        // The thread may be loading it: the output's copy is freed at the hand-over.
-        clip->second.unloaded = true;
+    // In the thread's hands, or loaded into an output the game does not hold yet: the output's
+    // copy is freed once the game may touch it.
+    if (c.loading || (!handedOver && c.output)) {
+        c.unloaded = true;
         return;
     }
-    if (output && clip->second.output) {
-        output->UnloadClip(clip->second.output);
+    if (c.output) {
+        output->UnloadClip(c.output);
     }
     clips.erase(clip);
 }
@@ -154,7 +199,7 @@ VoiceId DeferredAudioDevice::Play(AudioDataHandle handle, const VoiceParams& par
             return 0;
         }
         v.clip = handle;
-        if (handedOver && output && clip->second.output) {
+        if (clip->second.adopted && clip->second.output) {
             v.output = output->Play(clip->second.output, params, startSeconds);
         } else if (clip->second.standIn) {
             v.standIn = standIn.Play(clip->second.standIn, params, startSeconds);
@@ -233,34 +278,68 @@ double DeferredAudioDevice::PlaybackTime(VoiceId voice) const {
 
 void DeferredAudioDevice::Advance(double realSeconds) {
     standIn.Advance(realSeconds);
-    if (!handedOver && started) {
-        bool done = false;
+    if (started && !handedOver) {
+        bool ended = false;
         {
             std::lock_guard lock(mutex);
-            done = workerDone;
+            ended = openEnded;
         }
-        if (done) {
-            worker.join();
+        if (ended) {
             HandOver();
         }
     } else if (handedOver && output) {
         output->Advance(realSeconds);
+        AdoptLoaded();
     }
     std::erase_if(voices, [this](const auto& v) {
         return On(v.second).State(Id(v.second)) == VoiceState::Stopped;
     });
 }
 
-// On the game's thread, with the thread joined: clips loaded since the thread finished are
-// loaded now, and every live voice moves over.
+// On the game's thread, once the open has ended.
 void DeferredAudioDevice::HandOver() {
     handedOver = true;
+    if (!output || !outputLoadsAnywhere) {
+        worker.join(); // done: it failed, or it has loaded every clip known at the open
+    }
     if (!output) {
         Log::Warning("audio: " + openError + "; playing silently");
+        std::lock_guard lock(mutex);
+        for (auto& [handle, clip] : clips) {
+            clip.loadTried = true;
+            clip.source = std::filesystem::path();
+        }
         return;
     }
+    if (!outputLoadsAnywhere) {
+        // Clips loaded between the thread's last load and now.
+        std::lock_guard lock(mutex);
+        for (auto& [handle, clip] : clips) {
+            if (!clip.loadTried && !clip.unloaded) {
+                clip.loadTried = true;
+                auto loaded = LoadInto(*output, clip.source);
+                loaded ? void(clip.output = loaded.Value()) : void(clip.error = loaded.Error());
+            }
+        }
+        loadedSinceAdopt = 1;
+    }
+    Log::Info("audio: sound output open, " + std::to_string(AdoptLoaded()) +
+              " playing sounds carried over");
+}
+
+int DeferredAudioDevice::AdoptLoaded() {
+    std::lock_guard lock(mutex);
+    if (loadedSinceAdopt == 0) {
+        return 0;
+    }
+    loadedSinceAdopt = 0;
+    int moved = 0;
     for (auto it = clips.begin(); it != clips.end();) {
         Clip& clip = it->second;
+        if (clip.loading || !clip.loadTried || clip.adopted) {
+            ++it;
+            continue;
+        }
         if (clip.unloaded) {
             if (clip.output) {
                 output->UnloadClip(clip.output);
@@ -268,30 +347,25 @@ void DeferredAudioDevice::HandOver() {
             it = clips.erase(it);
             continue;
         }
-        if (!clip.loadTried) {
-            clip.loadTried = true;
-            auto loaded = LoadInto(*output, clip.source);
-            loaded ? void(clip.output = loaded.Value()) : void(clip.error = loaded.Error());
-        }
-        if (!clip.error.empty()) {
+        clip.adopted = true;
+        clip.source = std::filesystem::path(); // the samples' copy is no longer needed
+        if (!clip.output) {
             Log::Error("audio: " + clip.error + "; that sound stays silent");
         }
-        clip.source = std::filesystem::path(); // the samples' copy is no longer needed
+        for (auto& [id, voice] : voices) {
+            if (voice.clip == it->first && clip.output) {
+                moved += MoveVoice(voice, clip) ? 1 : 0;
+            }
+        }
         ++it;
     }
-    int moved = 0;
-    for (auto& [id, voice] : voices) {
-        moved += MoveVoice(voice) ? 1 : 0;
-    }
-    Log::Info("audio: sound output open, " + std::to_string(moved) +
-              (moved == 1 ? " sound" : " sounds") + " carried over");
+    return moved;
 }
 
-bool DeferredAudioDevice::MoveVoice(Voice& v) {
-    const Clip& clip = clips.at(v.clip);
+bool DeferredAudioDevice::MoveVoice(Voice& v, const Clip& clip) {
     VoiceState state = standIn.State(v.standIn);
     const VoiceParams* params = standIn.Params(v.standIn);
-    if (v.output || !clip.output || state == VoiceState::Stopped || !params) {
+    if (v.output || state == VoiceState::Stopped || !params) {
         return false;
     }
     // A paused voice starts muted and is paused before it is heard.

@@ -134,7 +134,7 @@ SdlApp::~SdlApp() {
 }
 
 void SdlApp::OpenSound() {
-    if (!audio || audio->Opening()) {
+    if (!audio) {
         return;
     }
     audio->StartOpening([]() -> Result<std::unique_ptr<AudioDevice>> {

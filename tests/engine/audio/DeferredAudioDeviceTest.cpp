@@ -15,6 +15,45 @@ using namespace engine;
 
 namespace {
 
+// An output that, like the mixer, loads clips on any thread: every call holds one lock, and loads
+// wait for `loads` to be released.
+class LoadsAnywhereDevice : public HeadlessAudioDevice {
+public:
+    explicit LoadsAnywhereDevice(std::shared_future<void> loads) : loads(std::move(loads)) {}
+    bool LoadsOnAnyThread() const override { return true; }
+    Result<AudioClipInfo> LoadClipSamples(const std::string& name,
+                                          const std::vector<float>& samples, int channels,
+                                          int frequency) override {
+        loads.wait();
+        std::lock_guard hold(lock);
+        return HeadlessAudioDevice::LoadClipSamples(name, samples, channels, frequency);
+    }
+    VoiceId Play(AudioDataHandle handle, const VoiceParams& params, double start) override {
+        std::lock_guard hold(lock);
+        return HeadlessAudioDevice::Play(handle, params, start);
+    }
+    VoiceState State(VoiceId voice) const override {
+        std::lock_guard hold(lock);
+        return HeadlessAudioDevice::State(voice);
+    }
+    double PlaybackTime(VoiceId voice) const override {
+        std::lock_guard hold(lock);
+        return HeadlessAudioDevice::PlaybackTime(voice);
+    }
+    void Advance(double seconds) override {
+        std::lock_guard hold(lock);
+        HeadlessAudioDevice::Advance(seconds);
+    }
+    int Voices() const {
+        std::lock_guard hold(lock);
+        return VoiceCount();
+    }
+
+private:
+    std::shared_future<void> loads;
+    mutable std::mutex lock;
+};
+
 // Sound played while the output is still opening: the output is a headless device here, opened
 // on the deferred device's thread once the test lets it.
 class DeferredAudioDeviceTest : public ::testing::Test {
@@ -50,8 +89,17 @@ protected:
         });
     }
 
+    void StartOpeningAnywhere(std::shared_future<void> loads) {
+        deferred->StartOpening([this, loads]() -> Result<std::unique_ptr<AudioDevice>> {
+            auto device = std::make_unique<LoadsAnywhereDevice>(loads);
+            anywhere = device.get();
+            return std::unique_ptr<AudioDevice>(std::move(device));
+        });
+    }
+
     testsupport::TestApp app;
     DeferredAudioDevice* deferred = nullptr;
+    LoadsAnywhereDevice* anywhere = nullptr;
     HeadlessAudioDevice* output = nullptr;
     std::promise<void> gate;
 };
@@ -153,4 +201,29 @@ TEST_F(DeferredAudioDeviceTest, WithoutAnOutputTheGameGoesOnSilentlyOnTheClock) 
     auto& later = Source(Clip(1), 1, false);
     later.Play();
     EXPECT_TRUE(later.isPlaying());
+}
+
+TEST_F(DeferredAudioDeviceTest, OnAnOutputThatLoadsAnywhereEachClipMovesOverWhenItHasLoaded) {
+    std::promise<void> loads;
+    StartOpeningAnywhere(loads.get_future().share());
+    ASSERT_TRUE(app.StepUntilWorkersDone([&] { return deferred->Output() != nullptr; }));
+    // A tune loaded after the open: it plays at once on the stand-in while the thread loads it.
+    auto& tune = Source(Clip(3), 0.5f, true);
+    tune.Play();
+    app.Advance(0.4);
+    EXPECT_TRUE(tune.isPlaying());
+    EXPECT_EQ(deferred->ClipsLoading(), 1);
+    EXPECT_EQ(anywhere->Voices(), 0);
+    loads.set_value();
+    ASSERT_TRUE(app.StepUntilWorkersDone([&] { return anywhere->Voices() == 1; }));
+    EXPECT_TRUE(tune.isPlaying());
+    EXPECT_GE(tune.time(), 0.4 - 1e-9);
+    EXPECT_LT(tune.time(), 3.0);
+    double at = tune.time();
+    app.Advance(0.1);
+    EXPECT_NEAR(tune.time(), at + 0.1, 1e-9);
+    // Played again now, it starts on the output directly.
+    tune.Play();
+    EXPECT_EQ(anywhere->Voices(), 1);
+    EXPECT_NEAR(tune.time(), 0, 1e-9);
 }
