@@ -218,8 +218,13 @@ int SdlApp::Run(Engine& engine, const FrameBuilder& build) {
     bool forceDraw = true;
     bool shotRequested = false;
     int exitCode = 0;
+    // The longest frame's own work (events, step, draw), for the log: a stall shows there.
+    double longest = 0;
+    int longestFrame = 0, frames = 0;
+    double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
     for (int frame = 1; !app.quitRequested(); ++frame) {
         double step = clock.Tick();
+        Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (events.Handle(e, input, app)) {
@@ -288,10 +293,22 @@ int SdlApp::Run(Engine& engine, const FrameBuilder& build) {
             forceDraw = false;
             shotRequested = false;
         }
+        double took = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerMs;
+        frames = frame;
+        if (took > longest) {
+            longest = took;
+            longestFrame = frame;
+        }
         if (last) {
             break;
         }
         clock.WaitForNextFrame();
+    }
+    if (frames > 0) {
+        char line[128];
+        std::snprintf(line, sizeof line, "window: %d frames run, the longest %.1f ms (frame %d)",
+                      frames, longest, longestFrame);
+        Log::Info(line);
     }
     capture.SetProvider(nullptr);
     app.RequestQuit();
