@@ -1,6 +1,7 @@
 #include "game/popups/RegisterScreenComponents.h"
 
 #include "engine/resources/ComponentRegistry.h"
+#include "game/entry/LatePicture.h"
 #include "game/entry/LoadingScreen.h"
 #include "game/lobby/LobbyScene.h"
 #include "game/lobby/claim/ClaimItemPopup.h"
@@ -34,6 +35,11 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<DailyPopup>("DailyPopup");
     ComponentRegistry::Register<DailyItemView>("DailyItemView");
     ComponentRegistry::Register<SpinPopup>("SpinPopup");
+    ComponentRegistry::Register("LatePicture", [](engine::GameObject& o, const nlohmann::json& p) {
+        auto& picture = o.AddComponent<LatePicture>();
+        picture.path = p.at("path").get<std::string>();
+        return static_cast<engine::Component*>(&picture);
+    });
 }
 
 } // namespace game
