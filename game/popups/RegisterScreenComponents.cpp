@@ -10,6 +10,8 @@
 #include "game/lobby/missions/DailyItemView.h"
 #include "game/lobby/missions/DailyPopup.h"
 #include "game/lobby/spin/SpinPopup.h"
+#include "game/main/lose/LosePopup.h"
+#include "game/main/lose/LosePopupTimer.h"
 #include "game/popups/CoverPicture.h"
 #include "game/popups/DeleteConfirmPopup.h"
 #include "game/popups/RatePopup.h"
@@ -34,6 +36,8 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<DailyPopup>("DailyPopup");
     ComponentRegistry::Register<DailyItemView>("DailyItemView");
     ComponentRegistry::Register<SpinPopup>("SpinPopup");
+    ComponentRegistry::Register<LosePopup>("LosePopup");
+    ComponentRegistry::Register<LosePopupTimer>("LosePopupTimer");
 }
 
 } // namespace game
