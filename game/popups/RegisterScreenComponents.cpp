@@ -7,6 +7,7 @@
 #include "game/lobby/claim/ClaimRewardPopup.h"
 #include "game/lobby/claim/IconClaim.h"
 #include "game/lobby/claim/IconNotify.h"
+#include "game/lobby/collection/RegisterCollectionComponents.h"
 #include "game/lobby/missions/DailyItemView.h"
 #include "game/lobby/missions/DailyPopup.h"
 #include "game/lobby/spin/SpinPopup.h"
@@ -38,6 +39,7 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<SpinPopup>("SpinPopup");
     ComponentRegistry::Register<LosePopup>("LosePopup");
     ComponentRegistry::Register<LosePopupTimer>("LosePopupTimer");
+    RegisterCollectionComponents();
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "AdCreatives.h"
 #include "CatPainter.h"
+#include "CollectionArt.h"
 #include "FoundMarkArt.h"
 #include "IconPainter.h"
 #include "LevelBuilder.h"
@@ -120,6 +121,7 @@ std::vector<Job> AllJobs(const std::filesystem::path& cataloguePath) {
     AddUiJobs(jobs, UiArt());
     AddUiJobs(jobs, FoundMarkArt());
     AddUiJobs(jobs, LoseArt());
+    AddUiJobs(jobs, CollectionArt());
     AddSoundJobs(jobs);
     AddMusicJobs(jobs);
     jobs.push_back({AD_CREATIVES_LIST, "ads3" + AdCreativesDescription(), AdCreativeOutputs(), 1,
