@@ -57,6 +57,9 @@ public:
     // Rows of Pixels() that are final (height() for a picture that is not streaming). Logs a
     // failed decode once, on the asking thread (the main one), naming the file and tiles.
     int ReadyRows();
+    // Whether rows [from, to) are final (with `grey`, their grey look); bands decode out of
+    // order, so a lower tile may be ready before an upper one.
+    bool RowsReady(int from, int to, bool grey = false);
     // Whether a pixel is not fully opaque; known once every row is ready.
     bool HasTranslucency() const;
     // The grey look (Rec. 601 luma), made by the worker alongside the decode once asked for.

@@ -285,11 +285,10 @@ SdlRenderer::StreamedTiles(Texture& texture, RenderMaterial material, DeviceText
         uploadsLeft = static_cast<int>(tiles.size());
     }
     int rows = texture.ReadyRows();
-    int ready = grey ? texture.GreyReadyRows() : rows;
     const PixelBuffer& src = grey ? texture.GreyPixels() : texture.Pixels();
     for (std::size_t t = 0; t < tiles.size() && uploadsLeft > 0; ++t) {
         Tile& tile = tiles[t];
-        if (!filled[t] && tile.y + tile.h <= ready && !src.empty()) {
+        if (!filled[t] && !src.empty() && texture.RowsReady(tile.y, tile.y + tile.h, grey)) {
             FillTile(tile, texture, src); // logged when it fails; the tile then draws nothing
             filled[t] = true;
             --uploadsLeft;
