@@ -133,6 +133,10 @@ struct Texture::Stream {
     std::atomic<int> bandsLeft{0};
     std::atomic<bool> cancelled{false};
     std::atomic<bool> greyWanted{false};
+    // Only the grey look is drawn: it is made in place, over the decoded colour, so one
+    // buffer serves. Set before the jobs start.
+    bool greyOnly = false;
+    bool started = false; // main thread only
     std::atomic<bool> translucent{false};
     std::atomic<bool> finished{false};
     std::mutex errorMutex;
@@ -156,8 +160,8 @@ struct Texture::Stream {
         if (!greyWanted || cancelled || !Done(b) || !b.grey.compare_exchange_strong(idle, 1)) {
             return;
         }
-        GreyRows(Row(b.first), grey.data() + RowBytes() * b.first,
-                 static_cast<std::size_t>(w) * (b.end - b.first));
+        std::uint8_t* to = greyOnly ? Row(b.first) : grey.data() + RowBytes() * b.first;
+        GreyRows(Row(b.first), to, static_cast<std::size_t>(w) * (b.end - b.first));
         b.grey = 2;
     }
     void CheckTranslucency(const Band& b) {
@@ -301,15 +305,34 @@ void Texture::StartStream() {
     released = false;
     errorLogged = false;
     ++revision;
-    DecodeWorkers().Submit([s] { s->Start(s); });
+}
+
+// The decode starts when the pixels are first asked for: by then the renderer has said which
+// looks it draws, so a picture drawn grey only never holds a colour copy beside its grey one.
+void Texture::BeginDecode() {
+    if (stream && !stream->started) {
+        stream->started = true;
+        DecodeWorkers().Submit([s = stream] { s->Start(s); });
+    }
 }
 
 const PixelBuffer& Texture::Pixels() const {
-    return stream ? stream->rgba : pixels;
+    if (stream) {
+        return stream->greyOnly ? NoPixels() : stream->rgba;
+    }
+    return pixels;
 }
 
 PixelBuffer& Texture::MutablePixels() {
+    if (stream && stream->greyOnly) {
+        // Its buffer holds the grey look: the colours come from the file again.
+        DropStream();
+        auto whole = LoadFile(source);
+        pixels = whole ? std::move((*whole)->pixels) : PixelBuffer();
+        source.clear();
+    }
     if (stream) {
+        BeginDecode();
         // Changed pixels no longer match the file: wait for the decode and keep them here.
         while (!stream->finished) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -326,6 +349,7 @@ int Texture::ReadyRows() {
     if (!stream) {
         return HasPixels() ? h : 0;
     }
+    BeginDecode();
     if (stream->finished) {
         if (!errorLogged) {
             errorLogged = true;
@@ -351,7 +375,10 @@ bool Texture::RowsReady(int from, int to, bool grey) {
     if (!stream) {
         return !grey && HasPixels();
     }
-    ReadyRows(); // logs a failure once it is known
+    if (!grey && stream->greyOnly) {
+        return false; // the colours are not decoded
+    }
+    ReadyRows(); // starts the decode, logs a failure once it is known
     for (const Stream::Band& b : stream->bands) {
         if (b.end > from && b.first < to && (grey ? b.grey.load() != 2 : !stream->Done(b))) {
             return false;
@@ -364,12 +391,27 @@ bool Texture::HasTranslucency() const {
     return stream && stream->translucent;
 }
 
+void Texture::WantColour() {
+    colourWanted = true;
+}
+
+bool Texture::GreyOnly() const {
+    return stream && stream->greyOnly;
+}
+
 void Texture::WantGrey() {
     if (!stream || stream->greyWanted) {
         return;
     }
+    if (!stream->started && !colourWanted) {
+        stream->greyOnly = true;
+        stream->greyWanted = true;
+        BeginDecode();
+        return;
+    }
     stream->grey = PixelBuffer(DecodedBytes());
     stream->greyWanted = true;
+    BeginDecode();
     // Bands decoded before this make their grey in a job of their own; later ones as they finish.
     auto s = stream;
     DecodeWorkers().Submit([s] {
@@ -394,7 +436,10 @@ int Texture::GreyReadyRows() const {
 }
 
 const PixelBuffer& Texture::GreyPixels() const {
-    return stream ? stream->grey : NoPixels();
+    if (!stream) {
+        return NoPixels();
+    }
+    return stream->greyOnly ? stream->rgba : stream->grey;
 }
 
 void Texture::ReleasePixels() {

@@ -276,6 +276,8 @@ SdlRenderer::StreamedTiles(Texture& texture, RenderMaterial material, DeviceText
     }
     if (grey) {
         texture.WantGrey();
+    } else {
+        texture.WantColour();
     }
     if (waitForPictures) {
         while (texture.ReadyRows() < texture.height() ||
@@ -307,7 +309,8 @@ void SdlRenderer::ReleaseWhenHeld(Texture& texture, const DeviceTexture& device)
     auto complete = [](const std::vector<bool>& f) {
         return !f.empty() && std::find(f.begin(), f.end(), false) == f.end();
     };
-    if ((!device.wantsFull || complete(device.filled)) &&
+    // A grey-only stream has no colours to give: they stream again once it is released.
+    if ((!device.wantsFull || complete(device.filled) || texture.GreyOnly()) &&
         (!device.wantsGrey || complete(device.greyFilled)) &&
         texture.ReadyRows() == texture.height()) {
         texture.ReleasePixels();

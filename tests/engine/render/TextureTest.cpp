@@ -79,6 +79,7 @@ TEST(TextureTest, StreamedAndDirectDecodesAgree) {
     Texture& t = **streamed;
     EXPECT_TRUE(t.IsStreamed());
     EXPECT_EQ(t.width(), 2100);
+    t.WantColour();
     t.WantGrey();
     ASSERT_EQ(WaitForRows(t), 24);
     EXPECT_TRUE(std::equal(px.begin(), px.end(), t.Pixels().begin()));
@@ -91,6 +92,17 @@ TEST(TextureTest, StreamedAndDirectDecodesAgree) {
     int luma = (77 * px[at] + 150 * px[at + 1] + 29 * px[at + 2] + 128) >> 8;
     EXPECT_EQ(t.GreyPixels()[at], luma);
     EXPECT_EQ(t.GreyPixels()[at + 3], 255);
+
+    // Drawn grey only: the grey look is made in place and no colour copy is kept.
+    auto greyOnly = Texture::StreamFile(file);
+    ASSERT_TRUE(greyOnly);
+    (*greyOnly)->WantGrey();
+    ASSERT_EQ(WaitForRows(**greyOnly), 24);
+    EXPECT_TRUE((*greyOnly)->GreyOnly());
+    EXPECT_FALSE((*greyOnly)->RowsReady(0, 24));
+    EXPECT_TRUE((*greyOnly)->Pixels().empty());
+    EXPECT_TRUE(std::equal(t.GreyPixels().begin(), t.GreyPixels().end(),
+                           (*greyOnly)->GreyPixels().begin()));
 
     // Released once the devices hold it, and streamed again when one needs it back.
     t.ReleasePixels();
