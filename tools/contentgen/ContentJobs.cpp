@@ -20,7 +20,7 @@ namespace {
 
 // Raise a version when its painter changes so that its outputs are drawn again.
 constexpr int CAT_VERSION = 1;
-constexpr int LEVEL_VERSION = 12;
+constexpr int LEVEL_VERSION = 13;
 constexpr int ICON_VERSION = 1;
 constexpr int UI_VERSION = 3;
 constexpr int SOUND_VERSION = 1;
