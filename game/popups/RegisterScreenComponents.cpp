@@ -1,8 +1,9 @@
 #include "game/popups/RegisterScreenComponents.h"
 
 #include "engine/resources/ComponentRegistry.h"
+#include "game/common/CatIconContainer.h"
 #include "game/entry/LoadingScreen.h"
-#include "game/lobby/LobbyScene.h"
+#include "game/lobby/LobbyControllerUI.h"
 #include "game/lobby/claim/ClaimItemPopup.h"
 #include "game/lobby/claim/ClaimRewardPopup.h"
 #include "game/lobby/claim/IconClaim.h"
@@ -18,6 +19,7 @@
 #include "game/popups/RatePopup.h"
 #include "game/popups/SettingPopup.h"
 #include "game/popups/TutorialFocus.h"
+#include "game/transition/CanvasTransition.h"
 
 namespace game {
 
@@ -32,7 +34,9 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<IconNotify>("IconNotify");
     ComponentRegistry::Register<IconClaim>("IconClaim");
     ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
-    ComponentRegistry::Register<LobbyScene>("LobbyScene");
+    ComponentRegistry::Register<LobbyControllerUI>("LobbyControllerUI");
+    ComponentRegistry::Register<CatIconContainer>("CatIconContainer");
+    ComponentRegistry::Register<CanvasTransition>("CanvasTransition");
     ComponentRegistry::Register<CoverPicture>("CoverPicture");
     ComponentRegistry::Register<DailyPopup>("DailyPopup");
     ComponentRegistry::Register<DailyItemView>("DailyItemView");

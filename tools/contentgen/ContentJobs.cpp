@@ -7,6 +7,7 @@
 #include "IconPainter.h"
 #include "LevelBuilder.h"
 #include "LoseArt.h"
+#include "LobbyArt.h"
 #include "MusicSynth.h"
 #include "SoundSynth.h"
 #include "UiPainter.h"
@@ -122,6 +123,7 @@ std::vector<Job> AllJobs(const std::filesystem::path& cataloguePath) {
     AddUiJobs(jobs, FoundMarkArt());
     AddUiJobs(jobs, LoseArt());
     AddUiJobs(jobs, CollectionArt());
+    AddUiJobs(jobs, LobbyArt());
     AddSoundJobs(jobs);
     AddMusicJobs(jobs);
     jobs.push_back({AD_CREATIVES_LIST, "ads3" + AdCreativesDescription(), AdCreativeOutputs(), 1,
