@@ -8,7 +8,8 @@
 #include "game/data/GameData.h"
 #include "game/entry/GameEntry.h"
 #include "game/entry/LoadingScreen.h"
-#include "game/lobby/LobbyScene.h"
+#include "game/lobby/LobbyControllerUI.h"
+#include "game/lobby/collection/CollectionShortcut.h"
 #include "game/main/MainSceneLite.h"
 #include "game/popups/RatePopup.h"
 #include "game/popups/SettingPopup.h"
@@ -50,7 +51,10 @@ void BuildMainScene(engine::Scene& scene) {
 void GameScenes::Register(engine::Engine& engine) {
     RegisterGameComponents();
     engine.Scenes().Register(ENTRY, BuildEntryScene);
-    engine.Scenes().Register(LOBBY, LobbyScene::Build);
+    engine.Scenes().Register(LOBBY, [](engine::Scene& scene) {
+        LobbyControllerUI::Build(scene);
+        CollectionShortcut::Attach();
+    });
     engine.Scenes().Register(MAIN, BuildMainScene);
 }
 
