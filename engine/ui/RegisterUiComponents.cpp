@@ -247,7 +247,9 @@ Component* MakeAnimation(GameObject& object, const json& p) {
 Component* MakeStatePlayer(GameObject& object, const json& p) {
     CheckKnown(p, "AnimationStatePlayer", {"states"});
     auto& player = object.AddComponent<AnimationStatePlayer>();
-    for (const auto& [state, clip] : p.value("states", json::object()).items()) {
+    // Held by name: iterating the items of a temporary would read it after it is gone.
+    const json states = p.value("states", json::object());
+    for (const auto& [state, clip] : states.items()) {
         player.SetState(state, clip.get<std::string>());
     }
     return &player;

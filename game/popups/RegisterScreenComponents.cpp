@@ -1,6 +1,7 @@
 #include "game/popups/RegisterScreenComponents.h"
 
 #include "engine/resources/ComponentRegistry.h"
+#include "game/effects/AnimationEventPlayVfx.h"
 #include "game/entry/LoadingScreen.h"
 #include "game/lobby/LobbyScene.h"
 #include "game/lobby/claim/ClaimItemPopup.h"
@@ -10,6 +11,11 @@
 #include "game/lobby/missions/DailyItemView.h"
 #include "game/lobby/missions/DailyPopup.h"
 #include "game/lobby/spin/SpinPopup.h"
+#include "game/main/GameControllerUI.h"
+#include "game/main/hud/BoosterTimeButton.h"
+#include "game/main/hud/CountdownContainer.h"
+#include "game/main/hud/HintButton.h"
+#include "game/main/hud/MagicStickButton.h"
 #include "game/popups/CoverPicture.h"
 #include "game/popups/DeleteConfirmPopup.h"
 #include "game/popups/RatePopup.h"
@@ -34,6 +40,13 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<DailyPopup>("DailyPopup");
     ComponentRegistry::Register<DailyItemView>("DailyItemView");
     ComponentRegistry::Register<SpinPopup>("SpinPopup");
+    ComponentRegistry::Register<GameControllerUI>("GameControllerUI");
+    ComponentRegistry::Register<ToolButton>("ToolButton");
+    ComponentRegistry::Register<HintButton>("HintButton");
+    ComponentRegistry::Register<MagicStickButton>("MagicStickButton");
+    ComponentRegistry::Register<BoosterTimeButton>("BoosterTimeButton");
+    ComponentRegistry::Register<CountdownContainer>("CountdownContainer");
+    ComponentRegistry::Register<AnimationEventPlayVfx>("AnimationEventPlayVfx");
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "AdCreatives.h"
 #include "CatPainter.h"
 #include "FoundMarkArt.h"
+#include "HudArt.h"
 #include "IconPainter.h"
 #include "LevelBuilder.h"
 #include "MusicSynth.h"
@@ -118,6 +119,7 @@ std::vector<Job> AllJobs(const std::filesystem::path& cataloguePath) {
     AddIconJobs(jobs, catalogue);
     AddUiJobs(jobs, UiArt());
     AddUiJobs(jobs, FoundMarkArt());
+    AddUiJobs(jobs, HudArt());
     AddSoundJobs(jobs);
     AddMusicJobs(jobs);
     jobs.push_back({AD_CREATIVES_LIST, "ads3" + AdCreativesDescription(), AdCreativeOutputs(), 1,
