@@ -24,6 +24,9 @@
 #include "game/main/hud/CountdownContainer.h"
 #include "game/main/hud/HintButton.h"
 #include "game/main/hud/MagicStickButton.h"
+#include "game/main/lose/LosePopup.h"
+#include "game/main/lose/LosePopupTimer.h"
+#include "game/transition/CanvasTransition.h"
 #include "kit/gui/KitButton.h"
 #include "sdk/SDKManager.h"
 #include "sdk/TL_Data.h"
@@ -84,7 +87,6 @@ void GameControllerUI::BindReferences() {
     bind.Bind(txtIncreaseTime, "txtIncreaseTime");
     catProgress = bind.Object("catProgress");
     bind.Bind(catProgressContainer1, "catProgressContainer1");
-    bind.Bind(catProgressContainer2, "catProgressContainer2");
     blackMask = bind.Object("blackMask");
     bind.Bind(bottom, "bottom");
     bind.Bind(tut2Rect, "tut2Rect");
@@ -124,6 +126,23 @@ void GameControllerUI::Subscribe() {
     loseConnection = controller->OnLoseLevel.Subscribe([this] { OnLoseLevel(); });
 }
 
+// A revive puts the level back into play; a try again sends the transition's cat off, as the
+// reloaded scene opens behind it.
+void GameControllerUI::SubscribeLosePopups() {
+    if (losePopup) {
+        reviveHeartConnection = losePopup->OnRevived.Subscribe([this] { ResetHeartWhenLose(); });
+        againConnection = losePopup->OnAgain.Subscribe([] {
+            if (CanvasTransition* transition = CanvasTransition::Current()) {
+                transition->DoCatIconOutAnimation();
+            }
+        });
+    }
+    if (losePopupTimer) {
+        reviveTimeConnection =
+            losePopupTimer->OnRevived.Subscribe([this] { BoostTimerWhenLose(); });
+    }
+}
+
 void GameControllerUI::OnDestroy() {
     // The connections disconnect themselves; the controller may already be gone.
     initConnection = {};
@@ -141,6 +160,13 @@ void GameControllerUI::Start() {
     }
     BindButtons();
     Subscribe();
+    SubscribeLosePopups();
+    engine::Ref<GameControllerUI> self(this);
+    CanvasTransition::openingGameplay = [self] {
+        if (self && !self->opened) {
+            self->RunEffectOpeningGameplay();
+        }
+    };
     startCheckBanner = BannerShowing();
     LayoutBanner();
     SetInteract(false);
@@ -192,11 +218,11 @@ void GameControllerUI::Start() {
     StartAnalytics();
     WaitLoadingAndBanner();
     LobbyFromGameControllerUI = true;
-    // Without a transition to open it, the screen opens play itself.
-    if (!opened && !openedByTransition) {
+    // A transition from the lobby opens play when its cat has left; without one (a start
+    // straight into the level, level play alone) the screen opens play itself.
+    if (!opened && !CanvasTransition::Current()) {
         RunEffectOpeningGameplay();
     }
-    openedByTransition = false;
 }
 
 void GameControllerUI::StartAnalytics() {

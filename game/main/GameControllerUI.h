@@ -30,6 +30,8 @@ class CatObject;
 class CountdownContainer;
 class GameController;
 class HintButton;
+class LosePopup;
+class LosePopupTimer;
 class MagicStickButton;
 
 // The gameplay screen around a level: hearts, the found-cat counter, the legendary countdown,
@@ -40,6 +42,8 @@ class MagicStickButton;
 class GameControllerUI : public engine::Component {
 public:
     static constexpr const char* LAYOUT = "UI/MainScene";
+    // The found-cat counter's place above the lose popups.
+    static constexpr const char* OVERLAY_LAYOUT = "UI/MainSceneOverlay";
     // Below this many seconds a wrong tap's time penalty alone ends a legendary level.
     static constexpr int TIMEOUT_THRESHOLD = 6;
     static constexpr float BANNER_HEIGHT = 160;
@@ -49,18 +53,15 @@ public:
 
     // True once a gameplay screen has started in this run (the lobby reads it).
     static inline bool LobbyFromGameControllerUI = false;
-    // Set by a transition that will call RunEffectOpeningGameplay itself when its cat has left;
-    // otherwise the screen opens play on its own once the level is loaded.
-    static inline bool openedByTransition = false;
-    // Hooks for the gameplay tutorials and the lose popups, installed by them; without them the
-    // screen plays the level unguided and shows its own plain lose panel.
+    // Hooks for the gameplay tutorials, installed by them; without them the first level is
+    // played unguided.
     static inline std::function<void(GameControllerUI&)> startTutorial;
     static inline std::function<void(GameControllerUI&)> showWrongTapTutorial;
-    static inline std::function<bool(GameControllerUI&, bool byTime)> showLosePopup;
-    static inline std::function<bool()> destroyTransition;
 
     // Scene references, found by name in the layout (the controller is set by the scene).
     engine::Ref<GameController> controller;
+    engine::Ref<LosePopup> losePopup;
+    engine::Ref<LosePopupTimer> losePopupTimer;
     engine::Ref<engine::GameObject> winObject;
     engine::Ref<CountdownContainer> countdownContainer;
     engine::Ref<kit::KitButton> btn_home, btn_hint, btn_magicstick, btn_boosterTime;
@@ -79,7 +80,8 @@ public:
     engine::Ref<engine::RectTransform> catProgressContainer1, catProgressContainer2;
     engine::Ref<engine::GameObject> blackMask;
     engine::Ref<engine::RectTransform> bottom, tut2Rect, bottomTut3;
-    // The screen's own panels: a message (a level that cannot be played) and the plain lose panel.
+    // The screen's own panels: a message (a level that cannot be played), and a plain lose panel
+    // for a scene built without the lose popups.
     engine::Ref<engine::GameObject> messagePanel, losePanel;
     engine::Ref<engine::Text> txtMessage, txtLose;
     engine::Ref<kit::KitButton> btn_message, btn_retry, btn_loseHome;
@@ -185,8 +187,10 @@ private:
     void Retry();
     void PlayBurst(engine::ParticleSystem* vfx, engine::GameObject* over);
 
+    void SubscribeLosePopups();
+
     engine::Connection initConnection, foundConnection, errorConnection, winConnection,
-        loseConnection;
+        loseConnection, reviveHeartConnection, reviveTimeConnection, againConnection;
     std::vector<engine::Connection> clicks;
     engine::RoutineHandle countdown;
     engine::Sequence alarmSequence;

@@ -15,6 +15,9 @@
 #include "game/main/GameController.h"
 #include "game/main/GameControllerUI.h"
 #include "game/main/MainScene.h"
+#include "game/main/lose/LosePopup.h"
+#include "game/main/lose/LosePopupTimer.h"
+#include "game/transition/CanvasTransition.h"
 #include "kit/sdk/KitSDKUtils.h"
 #include "kit/utils/WaitInvoke.h"
 #include "sdk/SDKManager.h"
@@ -38,7 +41,8 @@ bool HasLobby() {
 
 void GameControllerUI::DestroyTransition() {
     engine::Log::Info("DestroyCanvasTransition 1");
-    if (destroyTransition && destroyTransition()) {
+    if (CanvasTransition::Current()) {
+        CanvasTransition::DestroyCurrent();
         engine::Log::Info("DestroyCanvasTransition 2");
     }
 }
@@ -118,10 +122,15 @@ void GameControllerUI::ShowLose(bool byTime) {
     if (catProgress && catProgressContainer2) {
         catProgress->transform().SetParent(&catProgressContainer2->transform(), false);
     }
-    GameSound::Instance().LosePopupSfx();
-    if (showLosePopup && showLosePopup(*this, byTime)) {
+    if (byTime && losePopupTimer) {
+        losePopupTimer->Show(level); // the popup plays the lose cue as it opens
         return;
     }
+    if (!byTime && losePopup) {
+        losePopup->Show(level, isInLegendary);
+        return;
+    }
+    GameSound::Instance().LosePopupSfx();
     if (txtLose) {
         txtLose->text = byTime ? "Out of time!" : "Out of hearts!";
     }

@@ -16,6 +16,8 @@
 #include "game/VFXPoolController.h"
 #include "game/main/GameController.h"
 #include "game/main/GameControllerUI.h"
+#include "game/main/lose/LosePopup.h"
+#include "game/main/lose/LosePopupTimer.h"
 #include "kit/gui/KitTooltipManager.h"
 
 #include <string>
@@ -113,6 +115,26 @@ void AddHudBursts(GameControllerUI& ui) {
     ui.winVfx = &win;
 }
 
+// The two lose popups, and the found-cat counter's place above them while one is open.
+void AddLosePopups(GameControllerUI& ui) {
+    if (LosePopup* popup = LosePopup::Create()) {
+        popup->_gameController = ui.controller;
+        popup->_gameControllerUI = &ui;
+        popup->config = MainScene::catalogue;
+        ui.losePopup = popup;
+    }
+    if (LosePopupTimer* popup = LosePopupTimer::Create()) {
+        popup->_gameControllerUi = &ui;
+        popup->config = MainScene::catalogue;
+        ui.losePopupTimer = popup;
+    }
+    if (engine::GameObject* overlay =
+            engine::Layout::Instantiate(GameControllerUI::OVERLAY_LAYOUT)) {
+        ui.catProgressContainer2 =
+            engine::LayoutBinder(*overlay).Get<engine::RectTransform>("catProgressContainer2");
+    }
+}
+
 } // namespace
 
 void MainScene::Build(engine::Scene&) {
@@ -137,6 +159,7 @@ void MainScene::Build(engine::Scene&) {
     controller.gameControllerUi = ui;
     WireController(controller, *hud);
     AddHudBursts(*ui);
+    AddLosePopups(*ui);
 }
 
 } // namespace game

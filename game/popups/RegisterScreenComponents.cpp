@@ -1,13 +1,15 @@
 #include "game/popups/RegisterScreenComponents.h"
 
 #include "engine/resources/ComponentRegistry.h"
+#include "game/common/CatIconContainer.h"
 #include "game/effects/AnimationEventPlayVfx.h"
 #include "game/entry/LoadingScreen.h"
-#include "game/lobby/LobbyScene.h"
+#include "game/lobby/LobbyControllerUI.h"
 #include "game/lobby/claim/ClaimItemPopup.h"
 #include "game/lobby/claim/ClaimRewardPopup.h"
 #include "game/lobby/claim/IconClaim.h"
 #include "game/lobby/claim/IconNotify.h"
+#include "game/lobby/collection/RegisterCollectionComponents.h"
 #include "game/lobby/missions/DailyItemView.h"
 #include "game/lobby/missions/DailyPopup.h"
 #include "game/lobby/spin/SpinPopup.h"
@@ -16,11 +18,14 @@
 #include "game/main/hud/CountdownContainer.h"
 #include "game/main/hud/HintButton.h"
 #include "game/main/hud/MagicStickButton.h"
+#include "game/main/lose/LosePopup.h"
+#include "game/main/lose/LosePopupTimer.h"
 #include "game/popups/CoverPicture.h"
 #include "game/popups/DeleteConfirmPopup.h"
 #include "game/popups/RatePopup.h"
 #include "game/popups/SettingPopup.h"
 #include "game/popups/TutorialFocus.h"
+#include "game/transition/CanvasTransition.h"
 
 namespace game {
 
@@ -35,7 +40,9 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<IconNotify>("IconNotify");
     ComponentRegistry::Register<IconClaim>("IconClaim");
     ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
-    ComponentRegistry::Register<LobbyScene>("LobbyScene");
+    ComponentRegistry::Register<LobbyControllerUI>("LobbyControllerUI");
+    ComponentRegistry::Register<CatIconContainer>("CatIconContainer");
+    ComponentRegistry::Register<CanvasTransition>("CanvasTransition");
     ComponentRegistry::Register<CoverPicture>("CoverPicture");
     ComponentRegistry::Register<DailyPopup>("DailyPopup");
     ComponentRegistry::Register<DailyItemView>("DailyItemView");
@@ -47,6 +54,9 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<BoosterTimeButton>("BoosterTimeButton");
     ComponentRegistry::Register<CountdownContainer>("CountdownContainer");
     ComponentRegistry::Register<AnimationEventPlayVfx>("AnimationEventPlayVfx");
+    ComponentRegistry::Register<LosePopup>("LosePopup");
+    ComponentRegistry::Register<LosePopupTimer>("LosePopupTimer");
+    RegisterCollectionComponents();
 }
 
 } // namespace game

@@ -6,7 +6,6 @@
 #include "engine/device/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/store/Prefs.h"
-#include "engine/ui/Text.h"
 #include "game/GameConst.h"
 #include "game/config/GameTypes.h"
 #include "game/data/GameData.h"
@@ -16,6 +15,7 @@
 #include "game/main/GameController.h"
 #include "game/main/GameControllerUI.h"
 #include "game/main/LevelBot.h"
+#include "game/main/lose/LosePopupTimer.h"
 #include "tests/game/main/ShippedContent.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/TempContent.h"
@@ -144,8 +144,8 @@ TEST_F(MainSceneTest, BothWaysOfRunningOutOfTimeEndTheLevelAlike) {
             app.Advance(0.2);
         }
         EXPECT_TRUE(scene.OutOfTime()) << scene.StatusLine();
-        ASSERT_NE(scene.txtLose, nullptr);
-        EXPECT_EQ(scene.txtLose->text, "Out of time!");
+        ASSERT_NE(scene.losePopupTimer, nullptr);
+        EXPECT_TRUE(scene.losePopupTimer->gameObject().activeSelf());
         EXPECT_FALSE(Controller().IsEnableInteract());
         EXPECT_FALSE(scene.PlayingOn());
     }
