@@ -1,12 +1,14 @@
 #include "game/popups/RegisterScreenComponents.h"
 
 #include "engine/resources/ComponentRegistry.h"
+#include "game/common/CatIconContainer.h"
 #include "game/entry/LoadingScreen.h"
-#include "game/lobby/LobbyScene.h"
+#include "game/lobby/LobbyControllerUI.h"
 #include "game/lobby/claim/ClaimItemPopup.h"
 #include "game/lobby/claim/ClaimRewardPopup.h"
 #include "game/lobby/claim/IconClaim.h"
 #include "game/lobby/claim/IconNotify.h"
+#include "game/lobby/collection/RegisterCollectionComponents.h"
 #include "game/lobby/missions/DailyItemView.h"
 #include "game/lobby/missions/DailyPopup.h"
 #include "game/lobby/spin/SpinPopup.h"
@@ -22,6 +24,7 @@
 #include "game/popups/RatePopup.h"
 #include "game/popups/SettingPopup.h"
 #include "game/popups/TutorialFocus.h"
+#include "game/transition/CanvasTransition.h"
 
 namespace game {
 
@@ -36,7 +39,9 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<IconNotify>("IconNotify");
     ComponentRegistry::Register<IconClaim>("IconClaim");
     ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
-    ComponentRegistry::Register<LobbyScene>("LobbyScene");
+    ComponentRegistry::Register<LobbyControllerUI>("LobbyControllerUI");
+    ComponentRegistry::Register<CatIconContainer>("CatIconContainer");
+    ComponentRegistry::Register<CanvasTransition>("CanvasTransition");
     ComponentRegistry::Register<CoverPicture>("CoverPicture");
     ComponentRegistry::Register<DailyPopup>("DailyPopup");
     ComponentRegistry::Register<DailyItemView>("DailyItemView");
@@ -48,6 +53,7 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<Tutorial02Controller>("Tutorial02Controller");
     ComponentRegistry::Register<Tutorial03Controller>("Tutorial03Controller");
     ComponentRegistry::Register<Tutorial04Controller>("Tutorial04Controller");
+    RegisterCollectionComponents();
 }
 
 } // namespace game
