@@ -9,6 +9,7 @@
 #include "game/config/CollectionItemConfig.h"
 #include "game/data/GameData.h"
 #include "game/data/GameRecord.h"
+#include "game/transition/CanvasTransition.h"
 #include "kit/config/KitConfigManager.h"
 #include "kit/gui/KitButton.h"
 #include "kit/sdk/KitSDKUtils.h"
@@ -64,7 +65,9 @@ void LosePopupBase::Again() {
     GameData* data = GameData::Instance();
     int time = catalogue && data ? catalogue->GetLevelTotalTime(data->level) : 0;
     GameRecord::ResetRecord(time);
-    OnAgain.Raise();
+    if (CanvasTransition* transition = CanvasTransition::Current()) {
+        transition->DoCatIconOutAnimation();
+    }
     engine::Engine::Current().Scenes().LoadScene(GameScenes::MAIN);
 }
 
