@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutBinder.h"
 #include "game/GameScenes.h"
-#include "game/GameSound.h"
 #include "game/config/CollectionItemConfig.h"
 #include "game/data/GameData.h"
 #include "game/data/GameRecord.h"
@@ -30,11 +29,6 @@ void LosePopupBase::OnCreate() {
 
 void LosePopupBase::OnEnable() {
     waitingAd = false;
-}
-
-void LosePopupBase::Show() {
-    BasePopup::Show();
-    GameSound::Instance().LosePopupSfx();
 }
 
 void LosePopupBase::Watch() {

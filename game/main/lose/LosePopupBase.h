@@ -39,9 +39,6 @@ public:
     void Again();
     bool IsWaitingAd() const { return waitingAd; }
 
-    // Plays the lose cue as it opens.
-    void Show() override;
-
 protected:
     // Binds the buttons instead of the base set-up: the backdrop does nothing here.
     void OnCreate() override;
