@@ -5,10 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutBinder.h"
 #include "game/GameScenes.h"
+#include "game/GameSound.h"
 #include "game/config/CollectionItemConfig.h"
 #include "game/data/GameData.h"
 #include "game/data/GameRecord.h"
-#include "game/transition/CanvasTransition.h"
 #include "kit/config/KitConfigManager.h"
 #include "kit/gui/KitButton.h"
 #include "kit/sdk/KitSDKUtils.h"
@@ -29,6 +29,11 @@ void LosePopupBase::OnCreate() {
 
 void LosePopupBase::OnEnable() {
     waitingAd = false;
+}
+
+void LosePopupBase::Show() {
+    BasePopup::Show();
+    GameSound::Instance().LosePopupSfx();
 }
 
 void LosePopupBase::Watch() {
@@ -59,9 +64,7 @@ void LosePopupBase::Again() {
     GameData* data = GameData::Instance();
     int time = catalogue && data ? catalogue->GetLevelTotalTime(data->level) : 0;
     GameRecord::ResetRecord(time);
-    if (CanvasTransition* transition = CanvasTransition::Current()) {
-        transition->DoCatIconOutAnimation();
-    }
+    OnAgain.Raise();
     engine::Engine::Current().Scenes().LoadScene(GameScenes::MAIN);
 }
 

@@ -31,13 +31,19 @@ public:
     // After a revive has been granted and the popup starts closing: the gameplay screen puts its
     // counters back into play (hearts, or the 30-second countdown) here.
     engine::Event<LosePopupBase> OnRevived;
+    // On try again, after the record was reset and before the scene reloads: the gameplay
+    // screen sends a transition still up on its way here (its cat icon's out animation opens
+    // play of the reloaded level).
+    engine::Event<LosePopupBase> OnAgain;
 
     // Opens the rewarded advert; on success the subclass revives.
     virtual void Watch();
-    // Resets the record for the player's level (the level's full time) and reloads the scene;
-    // a transition still up sends its cat icon off, which opens play of the reloaded level.
+    // Resets the record for the player's level (the level's full time) and reloads the scene.
     void Again();
     bool IsWaitingAd() const { return waitingAd; }
+
+    // Plays the lose cue as it opens.
+    void Show() override;
 
 protected:
     // Binds the buttons instead of the base set-up: the backdrop does nothing here.

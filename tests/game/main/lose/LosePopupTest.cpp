@@ -7,7 +7,6 @@
 #include "game/data/GameRecord.h"
 #include "game/main/lose/LosePopup.h"
 #include "game/main/lose/LosePopupTimer.h"
-#include "game/transition/CanvasTransition.h"
 #include "kit/gui/KitButton.h"
 #include "kit/gui/KitTooltip.h"
 #include "kit/gui/KitTooltipManager.h"
@@ -195,6 +194,7 @@ TEST_P(LoseRetryTest, TryAgainStartsTheLevelOverFromAFreshRecord) {
         hearts->Show(c.level, c.level == 3);
         app.Advance(popup.OpenDuration());
     }
+    testsupport::EventRecorder<> again(popup.OnAgain);
     size_t events = Events().size();
     popup.btn_again->Tap();
     GameRecord* record = GameRecord::Instance();
@@ -203,6 +203,7 @@ TEST_P(LoseRetryTest, TryAgainStartsTheLevelOverFromAFreshRecord) {
     EXPECT_EQ(record->RemainTime, c.fullTime);
     EXPECT_EQ(record->IdsCatFound.Size(), 0u);
     EXPECT_NE(StoredRecord().find("\"IdsCatFound\":[]"), std::string::npos) << StoredRecord();
+    EXPECT_EQ(again.Count(), 1u);
     EXPECT_EQ(Events().size(), events) << "a retry sends no event";
     EXPECT_FALSE(popup.btn_again->Tap()) << "closing: a second tap does nothing";
     app.Step();
@@ -216,22 +217,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, LoseRetryTest,
                              return "Level" + std::to_string(info.param.level) +
                                     (info.param.byTime ? "ByTime" : "ByHearts");
                          });
-
-// A transition still up from the lobby carries the icon off and opens play of the reloaded level.
-TEST_F(LosePopupTest, TryAgainSendsATransitionsIconOffToOpenTheReloadedLevel) {
-    auto* transition = game::CanvasTransition::Create();
-    ASSERT_TRUE(transition);
-    engine::GameObject::DontDestroyOnLoad(transition->gameObject()); // as the lobby leaves it
-    int openings = 0;
-    game::CanvasTransition::openingGameplay = [&] { ++openings; };
-    LoseLevel(2);
-    hearts->btn_again->Tap();
-    app.Advance(game::CanvasTransition::ICON_OUT_TIME + 0.1);
-    EXPECT_EQ(mainSceneLoads, 1);
-    EXPECT_EQ(openings, 1);
-    game::CanvasTransition::openingGameplay = nullptr;
-    game::CanvasTransition::DestroyCurrent();
-}
 
 TEST_F(LosePopupTest, TheBackdropDoesNotClose) {
     LoseLevel(2);
