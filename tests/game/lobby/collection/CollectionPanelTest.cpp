@@ -49,7 +49,7 @@ protected:
     // open on its first tab.
     void Open(int normal, int legend, CatCollectionData collection, int level, int noIcon = -1) {
         catalogue.reset(); // the old one restores the content root and clears its config
-        catalogue = std::make_unique<TestCatalogue>(app, normal, legend, noIcon);
+        catalogue = std::make_unique<TestCatalogue>(app.engine(), normal, legend, noIcon);
         ASSERT_TRUE(catalogue->loaded);
         CatCollectionData::Save(std::make_unique<CatCollectionData>(std::move(collection)));
         game::GameData::Instance()->level = level;

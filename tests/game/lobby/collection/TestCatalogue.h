@@ -1,9 +1,10 @@
 #pragma once
 
+#include "engine/core/Engine.h"
 #include "kit/config/KitConfigManager.h"
 #include "tests/support/TempContent.h"
-#include "tests/support/TestApp.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -14,7 +15,7 @@ namespace collectiontest {
 // Icons cycle through the shipped cat icons; the cat with id `noIcon` points at a missing one.
 class TestCatalogue {
 public:
-    TestCatalogue(testsupport::TestApp& app, int normal, int legend, int noIcon = -1) {
+    TestCatalogue(engine::Engine& engine, int normal, int legend, int noIcon = -1) {
         for (const auto& entry : std::filesystem::directory_iterator(CATSEEK_CONTENT_DIR)) {
             if (entry.path().filename() != "CollectionItemConfig.json") {
                 std::filesystem::create_directory_symlink(entry.path(),
@@ -24,7 +25,9 @@ public:
         content.Write("CollectionItemConfig.json", Json(normal, legend, noIcon));
         kit::KitConfigManager::Clear();
         auto task = kit::KitConfigManager::Load({"CollectionItemConfig"});
-        app.StepUntil([&] { return task.IsDone(); });
+        for (int frame = 0; frame < 60 && !task.IsDone(); ++frame) {
+            engine.Step(1.0 / 60);
+        }
         loaded = task.IsDone() && !task.IsFaulted();
     }
     ~TestCatalogue() { kit::KitConfigManager::Clear(); }
