@@ -8,7 +8,7 @@
 #include "game/data/GameData.h"
 #include "game/entry/GameEntry.h"
 #include "game/entry/LoadingScreen.h"
-#include "game/lobby/LobbyScene.h"
+#include "game/lobby/LobbyControllerUI.h"
 #include "game/lobby/collection/CollectionShortcut.h"
 #include "game/main/MainSceneLite.h"
 #include "game/popups/RatePopup.h"
@@ -52,7 +52,7 @@ void GameScenes::Register(engine::Engine& engine) {
     RegisterGameComponents();
     engine.Scenes().Register(ENTRY, BuildEntryScene);
     engine.Scenes().Register(LOBBY, [](engine::Scene& scene) {
-        LobbyScene::Build(scene);
+        LobbyControllerUI::Build(scene);
         CollectionShortcut::Attach();
     });
     engine.Scenes().Register(MAIN, BuildMainScene);
@@ -60,6 +60,13 @@ void GameScenes::Register(engine::Engine& engine) {
 
 void GameScenes::Start(engine::Engine& engine, const GameStartOptions& options) {
     Register(engine);
+    // The loading screen is built first, so the first frame drawn is the loading screen and a
+    // window can show it while the services below start.
+    engine.Scenes().LoadScene(ENTRY);
+    engine.Scenes().FlushPendingLoad();
+    if (options.loadingShown) {
+        options.loadingShown();
+    }
     // The loading screen asks for the app-open advert itself.
     AdvertsOptions advertOptions = options.adverts;
     advertOptions.appOpenAtStart = false;
@@ -72,10 +79,6 @@ void GameScenes::Start(engine::Engine& engine, const GameStartOptions& options) 
         managers.checkQc->AddAdStarter([] { Adverts::Start(); });
     }
     WireServices();
-    // Built now rather than at the end of the first frame, so the first frame drawn is already
-    // the loading screen.
-    engine.Scenes().LoadScene(ENTRY);
-    engine.Scenes().FlushPendingLoad();
 }
 
 void GameScenes::WireServices() {

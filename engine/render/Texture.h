@@ -57,10 +57,18 @@ public:
     // Rows of Pixels() that are final (height() for a picture that is not streaming). Logs a
     // failed decode once, on the asking thread (the main one), naming the file and tiles.
     int ReadyRows();
+    // Whether rows [from, to) are final (with `grey`, their grey look); bands decode out of
+    // order, so a lower tile may be ready before an upper one.
+    bool RowsReady(int from, int to, bool grey = false);
     // Whether a pixel is not fully opaque; known once every row is ready.
     bool HasTranslucency() const;
     // The grey look (Rec. 601 luma), made by the worker alongside the decode once asked for.
+    // Asked for before the decode starts and with no colour wanted, it is made in place and
+    // Pixels() stays empty: a later colour draw streams the picture again.
     void WantGrey();
+    // Says the colours are drawn too, so a later grey request keeps them.
+    void WantColour();
+    bool GreyOnly() const;
     int GreyReadyRows() const;
     const PixelBuffer& GreyPixels() const;
 
@@ -79,6 +87,7 @@ private:
     struct Stream;
     Texture(std::string name, int width, int height, PixelBuffer rgba);
     void StartStream();
+    void BeginDecode();
     void DropStream();
 
     std::string textureName;
@@ -92,6 +101,7 @@ private:
     bool released = false;
     bool errorLogged = false;
     bool unloaded = false;
+    bool colourWanted = false;
 };
 
 } // namespace engine

@@ -257,7 +257,9 @@ Component* MakeAnimation(GameObject& object, const json& p) {
 Component* MakeStatePlayer(GameObject& object, const json& p) {
     CheckKnown(p, "AnimationStatePlayer", {"states"});
     auto& player = object.AddComponent<AnimationStatePlayer>();
-    for (const auto& [state, clip] : p.value("states", json::object()).items()) {
+    // Held by name: items() of a temporary would outlive it.
+    const json states = p.value("states", json::object());
+    for (const auto& [state, clip] : states.items()) {
         player.SetState(state, clip.get<std::string>());
     }
     return &player;

@@ -1,8 +1,9 @@
 #include "game/popups/RegisterScreenComponents.h"
 
 #include "engine/resources/ComponentRegistry.h"
+#include "game/common/CatIconContainer.h"
 #include "game/entry/LoadingScreen.h"
-#include "game/lobby/LobbyScene.h"
+#include "game/lobby/LobbyControllerUI.h"
 #include "game/lobby/claim/ClaimItemPopup.h"
 #include "game/lobby/claim/ClaimRewardPopup.h"
 #include "game/lobby/claim/IconClaim.h"
@@ -11,11 +12,14 @@
 #include "game/lobby/missions/DailyItemView.h"
 #include "game/lobby/missions/DailyPopup.h"
 #include "game/lobby/spin/SpinPopup.h"
+#include "game/main/lose/LosePopup.h"
+#include "game/main/lose/LosePopupTimer.h"
 #include "game/popups/CoverPicture.h"
 #include "game/popups/DeleteConfirmPopup.h"
 #include "game/popups/RatePopup.h"
 #include "game/popups/SettingPopup.h"
 #include "game/popups/TutorialFocus.h"
+#include "game/transition/CanvasTransition.h"
 
 namespace game {
 
@@ -30,11 +34,15 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<IconNotify>("IconNotify");
     ComponentRegistry::Register<IconClaim>("IconClaim");
     ComponentRegistry::Register<LoadingScreen>("LoadingScreen");
-    ComponentRegistry::Register<LobbyScene>("LobbyScene");
+    ComponentRegistry::Register<LobbyControllerUI>("LobbyControllerUI");
+    ComponentRegistry::Register<CatIconContainer>("CatIconContainer");
+    ComponentRegistry::Register<CanvasTransition>("CanvasTransition");
     ComponentRegistry::Register<CoverPicture>("CoverPicture");
     ComponentRegistry::Register<DailyPopup>("DailyPopup");
     ComponentRegistry::Register<DailyItemView>("DailyItemView");
     ComponentRegistry::Register<SpinPopup>("SpinPopup");
+    ComponentRegistry::Register<LosePopup>("LosePopup");
+    ComponentRegistry::Register<LosePopupTimer>("LosePopupTimer");
     RegisterCollectionComponents();
 }
 

@@ -276,6 +276,8 @@ SdlRenderer::StreamedTiles(Texture& texture, RenderMaterial material, DeviceText
     }
     if (grey) {
         texture.WantGrey();
+    } else {
+        texture.WantColour();
     }
     if (waitForPictures) {
         while (texture.ReadyRows() < texture.height() ||
@@ -285,11 +287,10 @@ SdlRenderer::StreamedTiles(Texture& texture, RenderMaterial material, DeviceText
         uploadsLeft = static_cast<int>(tiles.size());
     }
     int rows = texture.ReadyRows();
-    int ready = grey ? texture.GreyReadyRows() : rows;
     const PixelBuffer& src = grey ? texture.GreyPixels() : texture.Pixels();
     for (std::size_t t = 0; t < tiles.size() && uploadsLeft > 0; ++t) {
         Tile& tile = tiles[t];
-        if (!filled[t] && tile.y + tile.h <= ready && !src.empty()) {
+        if (!filled[t] && !src.empty() && texture.RowsReady(tile.y, tile.y + tile.h, grey)) {
             FillTile(tile, texture, src); // logged when it fails; the tile then draws nothing
             filled[t] = true;
             --uploadsLeft;
@@ -308,7 +309,8 @@ void SdlRenderer::ReleaseWhenHeld(Texture& texture, const DeviceTexture& device)
     auto complete = [](const std::vector<bool>& f) {
         return !f.empty() && std::find(f.begin(), f.end(), false) == f.end();
     };
-    if ((!device.wantsFull || complete(device.filled)) &&
+    // A grey-only stream has no colours to give: they stream again once it is released.
+    if ((!device.wantsFull || complete(device.filled) || texture.GreyOnly()) &&
         (!device.wantsGrey || complete(device.greyFilled)) &&
         texture.ReadyRows() == texture.height()) {
         texture.ReleasePixels();

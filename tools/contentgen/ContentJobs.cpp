@@ -6,6 +6,8 @@
 #include "FoundMarkArt.h"
 #include "IconPainter.h"
 #include "LevelBuilder.h"
+#include "LoseArt.h"
+#include "LobbyArt.h"
 #include "MusicSynth.h"
 #include "SoundSynth.h"
 #include "UiPainter.h"
@@ -19,7 +21,7 @@ namespace {
 
 // Raise a version when its painter changes so that its outputs are drawn again.
 constexpr int CAT_VERSION = 1;
-constexpr int LEVEL_VERSION = 12;
+constexpr int LEVEL_VERSION = 13;
 constexpr int ICON_VERSION = 1;
 constexpr int UI_VERSION = 3;
 constexpr int SOUND_VERSION = 1;
@@ -119,7 +121,9 @@ std::vector<Job> AllJobs(const std::filesystem::path& cataloguePath) {
     AddIconJobs(jobs, catalogue);
     AddUiJobs(jobs, UiArt());
     AddUiJobs(jobs, FoundMarkArt());
+    AddUiJobs(jobs, LoseArt());
     AddUiJobs(jobs, CollectionArt());
+    AddUiJobs(jobs, LobbyArt());
     AddSoundJobs(jobs);
     AddMusicJobs(jobs);
     jobs.push_back({AD_CREATIVES_LIST, "ads3" + AdCreativesDescription(), AdCreativeOutputs(), 1,

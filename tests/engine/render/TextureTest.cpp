@@ -1,4 +1,5 @@
 #include "engine/render/Texture.h"
+#include "engine/render/StripPng.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/TempContent.h"
 
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 using namespace engine;
@@ -39,6 +41,18 @@ std::filesystem::path WritePng(const testsupport::TempContent& dir, const std::s
     return file;
 }
 
+std::filesystem::path WriteStrips(const testsupport::TempContent& dir, const std::string& name,
+                                  int w, int h, const std::vector<std::uint8_t>& px) {
+    std::filesystem::path file = dir.Dir() / (name + ".png");
+    auto stride = static_cast<std::size_t>(w) * 4;
+    EXPECT_EQ(strippng::Write(file, w, h,
+                              [&](int y, std::uint8_t* row) {
+                                  std::copy_n(px.data() + stride * y, stride, row);
+                              }),
+              "");
+    return file;
+}
+
 int WaitForRows(Texture& t) {
     for (int i = 0; i < 20000 && t.ReadyRows() < t.height(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -65,6 +79,7 @@ TEST(TextureTest, StreamedAndDirectDecodesAgree) {
     Texture& t = **streamed;
     EXPECT_TRUE(t.IsStreamed());
     EXPECT_EQ(t.width(), 2100);
+    t.WantColour();
     t.WantGrey();
     ASSERT_EQ(WaitForRows(t), 24);
     EXPECT_TRUE(std::equal(px.begin(), px.end(), t.Pixels().begin()));
@@ -77,6 +92,17 @@ TEST(TextureTest, StreamedAndDirectDecodesAgree) {
     int luma = (77 * px[at] + 150 * px[at + 1] + 29 * px[at + 2] + 128) >> 8;
     EXPECT_EQ(t.GreyPixels()[at], luma);
     EXPECT_EQ(t.GreyPixels()[at + 3], 255);
+
+    // Drawn grey only: the grey look is made in place and no colour copy is kept.
+    auto greyOnly = Texture::StreamFile(file);
+    ASSERT_TRUE(greyOnly);
+    (*greyOnly)->WantGrey();
+    ASSERT_EQ(WaitForRows(**greyOnly), 24);
+    EXPECT_TRUE((*greyOnly)->GreyOnly());
+    EXPECT_FALSE((*greyOnly)->RowsReady(0, 24));
+    EXPECT_TRUE((*greyOnly)->Pixels().empty());
+    EXPECT_TRUE(std::equal(t.GreyPixels().begin(), t.GreyPixels().end(),
+                           (*greyOnly)->GreyPixels().begin()));
 
     // Released once the devices hold it, and streamed again when one needs it back.
     t.ReleasePixels();
@@ -136,4 +162,68 @@ TEST(TextureTest, DroppedWhileDecodingStopsTheWork) {
     auto last = Texture::StreamFile(file);
     ASSERT_TRUE(last);
     EXPECT_EQ(WaitForRows(**last), 4200); // the pool still works after the cancelled jobs
+}
+
+// A strip PNG is an ordinary PNG (libpng reads it whole) whose strips decode apart into the
+// same bytes; a damaged or missing strip is a neutral fill over its own rows only, and the log
+// names the file and the tiles.
+TEST(TextureTest, StripPicturesDecodeApartAndLoseOnlyADamagedStrip) {
+    testsupport::TempContent dir;
+    const int w = 24, h = 4200; // 17 strips of 256 rows, the last one short
+    auto px = Pattern(w, h, 200);
+    auto file = WriteStrips(dir, "strips", w, h, px);
+    auto whole = Texture::LoadFile(file);
+    ASSERT_TRUE(whole) << whole.Error();
+    EXPECT_TRUE(std::equal(px.begin(), px.end(), (*whole)->Pixels().begin()));
+    auto streamed = Texture::StreamFile(file);
+    ASSERT_TRUE(streamed);
+    ASSERT_EQ(WaitForRows(**streamed), h);
+    EXPECT_TRUE(std::equal(px.begin(), px.end(), (*streamed)->Pixels().begin()));
+    EXPECT_TRUE((*streamed)->HasTranslucency());
+
+    auto stripOf = [&](const std::filesystem::path& f, std::size_t s) {
+        std::string why;
+        auto opened = strippng::Open(f, why);
+        EXPECT_TRUE(opened) << why;
+        return opened ? opened->strips.at(s) : strippng::File::Strip{};
+    };
+    auto stride = static_cast<std::size_t>(w) * 4;
+    auto rowIs = [&](const PixelBuffer& got, int y, bool original) {
+        const std::uint8_t* row = got.data() + stride * y;
+        return original ? std::equal(row, row + stride, px.data() + stride * y)
+                        : row[0] == Texture::NEUTRAL_FILL && row[3] == 255;
+    };
+    struct Case {
+        const char* name;
+        int firstBadRow;  // rows from here on are filled
+        int firstGoodRow; // and good again from here (h: to the end)
+        const char* tile;
+    };
+    for (Case c :
+         {Case{"flipped", 9 * 256, 10 * 256, "(0, 1)"}, Case{"cut", 5 * 256, h, "(0, 2)"}}) {
+        SCOPED_TRACE(c.name);
+        auto bad = dir.Dir() / (std::string(c.name) + ".png");
+        std::filesystem::copy_file(file, bad);
+        if (std::string(c.name) == "flipped") {
+            std::fstream f(bad, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(static_cast<std::streamoff>(stripOf(bad, 9).offset + 5));
+            f.put('\x5a');
+        } else {
+            std::filesystem::resize_file(bad, stripOf(bad, 5).offset + 3);
+        }
+        testsupport::CapturedLog log;
+        auto t = Texture::StreamFile(bad);
+        ASSERT_TRUE(t) << t.Error();
+        ASSERT_EQ(WaitForRows(**t), h);
+        const PixelBuffer& got = (*t)->Pixels();
+        for (int y :
+             {0, c.firstBadRow - 1, c.firstBadRow, c.firstGoodRow - 1, c.firstGoodRow, h - 1}) {
+            if (y < h) {
+                EXPECT_TRUE(rowIs(got, y, y < c.firstBadRow || y >= c.firstGoodRow)) << y;
+            }
+        }
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string(c.name) + ".png"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.tile));
+    }
 }
