@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <cmath>
 #include <memory>
 
@@ -27,6 +29,13 @@ namespace {
 
 constexpr double FRAME = 1.0 / 60;
 constexpr int CATS = 200;
+
+// The built content: this build's, or another build's named by CATSEEK_CONTENT (a benchmark
+// build does not generate content itself).
+std::filesystem::path ContentDir() {
+    const char* dir = std::getenv("CATSEEK_CONTENT");
+    return dir ? dir : CATSEEK_CONTENT_DIR;
+}
 
 struct CollectionScene {
     engine::Engine engine;
@@ -39,9 +48,9 @@ struct CollectionScene {
         engine::Prefs::Use(engine::PrefStore::OpenInMemory());
         engine::DeviceClock::Install(std::make_unique<engine::FixedClock>(1700000000, 0));
         engine::Screen::SetSize(1080, 1920);
-        engine::Resources::SetRoot(CATSEEK_CONTENT_DIR);
+        engine::Resources::SetRoot(ContentDir());
         game::RegisterGameComponents();
-        catalogue = std::make_unique<collectiontest::TestCatalogue>(engine, CATS, 0);
+        catalogue = std::make_unique<collectiontest::TestCatalogue>(engine, CATS, 0, -1, ContentDir());
         game::GameData::SetInstance(game::GameData::CreateGameData());
         game::GameData::Instance()->level = 40;
         auto collection = std::make_unique<game::CatCollectionData>();

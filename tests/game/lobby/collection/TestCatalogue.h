@@ -13,10 +13,12 @@ namespace collectiontest {
 // The built content (layouts, art, fonts) with a catalogue of our own: `normal` normal cats with
 // ids 1.. and then `legend` legendary ones, one level each, loaded through the config manager.
 // Icons cycle through the shipped cat icons; the cat with id `noIcon` points at a missing one.
+// `built` is the content folder of a build.
 class TestCatalogue {
 public:
-    TestCatalogue(engine::Engine& engine, int normal, int legend, int noIcon = -1) {
-        for (const auto& entry : std::filesystem::directory_iterator(CATSEEK_CONTENT_DIR)) {
+    TestCatalogue(engine::Engine& engine, int normal, int legend, int noIcon = -1,
+                  const std::filesystem::path& built = CATSEEK_CONTENT_DIR) {
+        for (const auto& entry : std::filesystem::directory_iterator(built)) {
             if (entry.path().filename() != "CollectionItemConfig.json") {
                 std::filesystem::create_directory_symlink(entry.path(),
                                                           content.Dir() / entry.path().filename());
