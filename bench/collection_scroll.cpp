@@ -20,9 +20,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -50,7 +50,8 @@ struct CollectionScene {
         engine::Screen::SetSize(1080, 1920);
         engine::Resources::SetRoot(ContentDir());
         game::RegisterGameComponents();
-        catalogue = std::make_unique<collectiontest::TestCatalogue>(engine, CATS, 0, -1, ContentDir());
+        catalogue =
+            std::make_unique<collectiontest::TestCatalogue>(engine, CATS, 0, -1, ContentDir());
         game::GameData::SetInstance(game::GameData::CreateGameData());
         game::GameData::Instance()->level = 40;
         auto collection = std::make_unique<game::CatCollectionData>();
