@@ -102,10 +102,17 @@ void BM_StreamedDecode(benchmark::State& state) {
     fs::path file = MapFile();
     for (auto _ : state) {
         auto texture = engine::Texture::StreamFile(file).Value();
-        while (texture->ReadyRows() < texture->height()) {
+        // Each band handed straight back, so the decode runs at its own pace.
+        while (!texture->PixelsReleased()) {
+            for (int b = 0; b < texture->BandCount(); ++b) {
+                engine::Texture::Band band;
+                if (texture->TakeBand(b, band)) {
+                    benchmark::DoNotOptimize(band.colour);
+                    texture->BandUploaded(b);
+                }
+            }
             std::this_thread::yield();
         }
-        benchmark::DoNotOptimize(texture.get());
     }
     state.counters["workers"] =
         std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
