@@ -302,6 +302,14 @@ void SdlRenderer::UploadBands(Texture& texture, DeviceTexture& device) {
             uploadedThisFrame = true;
             took = true;
             texture.BandUploaded(b); // the last one releases the stream
+            if (texture.PixelsReleased()) {
+                // Wall-clock time, so a script can set it against a process's start.
+                auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+                Log::Info("render: picture '" + texture.name() + "' is all on the device at " +
+                          std::to_string(ms) + " ms");
+            }
         }
         if (!waitForPictures || texture.PixelsReleased() || texture.BandCount() == 0) {
             return;
