@@ -3,6 +3,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "game/common/CatIconContainer.h"
 #include "game/effects/AnimationEventPlayVfx.h"
+#include "game/entry/LatePicture.h"
 #include "game/entry/LoadingScreen.h"
 #include "game/lobby/LobbyControllerUI.h"
 #include "game/lobby/claim/ClaimItemPopup.h"
@@ -67,6 +68,11 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<Tutorial03Controller>("Tutorial03Controller");
     ComponentRegistry::Register<Tutorial04Controller>("Tutorial04Controller");
     RegisterCollectionComponents();
+    ComponentRegistry::Register("LatePicture", [](engine::GameObject& o, const nlohmann::json& p) {
+        auto& picture = o.AddComponent<LatePicture>();
+        picture.path = p.at("path").get<std::string>();
+        return static_cast<engine::Component*>(&picture);
+    });
 }
 
 } // namespace game
