@@ -10,7 +10,7 @@
 #include "game/entry/LoadingScreen.h"
 #include "game/lobby/LobbyControllerUI.h"
 #include "game/lobby/collection/CollectionLobbyLink.h"
-#include "game/main/MainSceneLite.h"
+#include "game/main/MainScene.h"
 #include "game/popups/RatePopup.h"
 #include "game/popups/SettingPopup.h"
 #include "kit/config/KitConfigManager.h"
@@ -40,10 +40,10 @@ void BuildEntryScene(engine::Scene&) {
 
 void BuildMainScene(engine::Scene& scene) {
     if (GameData* data = GameData::Instance()) {
-        MainSceneLite::level = data->level;
+        MainScene::level = data->level;
     }
-    MainSceneLite::catalogue = kit::KitConfigManager::Get<CollectionItemConfig>();
-    MainSceneLite::Build(scene);
+    MainScene::catalogue = kit::KitConfigManager::Get<CollectionItemConfig>();
+    MainScene::Build(scene);
 }
 
 } // namespace
