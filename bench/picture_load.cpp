@@ -11,9 +11,12 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <thread>
 #include <unistd.h>
@@ -32,6 +35,13 @@ fs::path MapFile() {
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// CPU time of the calling thread: what the load costs the main thread, whatever else runs.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 long ResidentBytes() {
@@ -88,6 +98,28 @@ void BM_LibpngDecodeIntoTexture(benchmark::State& state) {
 }
 BENCHMARK(BM_LibpngDecodeIntoTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The streamed decode alone, in wall time: a strip map decodes on the pool's workers at once.
+void BM_StreamedDecode(benchmark::State& state) {
+    fs::path file = MapFile();
+    for (auto _ : state) {
+        auto texture = engine::Texture::StreamFile(file).Value();
+        // Each band handed straight back, so the decode runs at its own pace.
+        while (!texture->PixelsReleased()) {
+            for (int b = 0; b < texture->BandCount(); ++b) {
+                engine::Texture::Band band;
+                if (texture->TakeBand(b, band)) {
+                    benchmark::DoNotOptimize(band.colour);
+                    texture->BandUploaded(b);
+                }
+            }
+            std::this_thread::yield();
+        }
+    }
+    state.counters["workers"] =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
+}
+BENCHMARK(BM_StreamedDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The streamed load drawn in a 540x960 frame at the game's pace: the main thread renders a
 // frame every 16.7 ms until every tile of the map (and its grey look, with `grey`) is filled.
 void StreamedLoad(benchmark::State& state, bool grey) {
@@ -96,11 +128,13 @@ void StreamedLoad(benchmark::State& state, bool grey) {
     engine::OffscreenTarget& target = *made.Value();
     target.Renderer().SetWaitForPictures(false); // as in a window
     double worst = 0, mainThread = 0, firstMap = 0, growth = 0, decoded = 0, drawOnly = 0;
+    double loadCpuBeyondDrawing = 0;
     int frames = 0;
     for (auto _ : state) {
         long before = ResidentBytes();
         ResetPeak();
         Clock::time_point start = Clock::now();
+        double cpuStart = ThreadCpuMs();
         auto texture = engine::Texture::StreamFile(file).Value();
         double busy = Ms(Clock::now() - start);
         double frameWorst = busy;
@@ -126,13 +160,17 @@ void StreamedLoad(benchmark::State& state, bool grey) {
             }
             std::this_thread::sleep_until(frame + std::chrono::microseconds(16667));
         } while (!texture->PixelsReleased());
+        double loadCpu = ThreadCpuMs() - cpuStart;
         growth = static_cast<double>(PeakBytes() - before);
         // The reference: the same frame with the map already on the device.
         Clock::time_point frame = Clock::now();
+        double cpuFrame = ThreadCpuMs();
         for (int i = 0; i < 10; ++i) {
             target.Render(list);
         }
         drawOnly = Ms(Clock::now() - frame) / 10;
+        double drawCpu = (ThreadCpuMs() - cpuFrame) / 10;
+        loadCpuBeyondDrawing = loadCpu - runFrames * drawCpu;
         worst = std::max(worst, frameWorst);
         frames = runFrames;
         mainThread += busy / static_cast<double>(state.max_iterations);
@@ -148,6 +186,8 @@ void StreamedLoad(benchmark::State& state, bool grey) {
     state.counters["load_beyond_drawing_ms"] = mainThread - frames * drawOnly; // the last run's
     // worst_frame_ms is the worst of every run, main_thread_ms their mean; the rest the last run's.
     state.counters["frames"] = frames;
+    // The main thread's CPU time over the load less that of as many frames drawing the map.
+    state.counters["load_cpu_ms"] = loadCpuBeyondDrawing;
     state.counters["peak_growth_per_picture"] = growth / decoded;
 }
 void BM_StreamedLoad(benchmark::State& state) {
@@ -161,4 +201,32 @@ BENCHMARK(BM_StreamedLoadGrey)->Unit(benchmark::kMillisecond)->UseManualTime()->
 
 } // namespace
 
-BENCHMARK_MAIN();
+// `--bare-present`: the reference for the window's first frame, a program that opens a 540x960
+// window, presents one cleared frame and prints the wall-clock time then (ms since the epoch).
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--bare-present") {
+        SDL_Init(SDL_INIT_VIDEO);
+        SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED,
+                                              SDL_WINDOWPOS_UNDEFINED, 540, 960, SDL_WINDOW_SHOWN);
+        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!window || !renderer) {
+            std::fprintf(stderr, "bare-present: %s\n", SDL_GetError());
+            return 1;
+        }
+        SDL_SetRenderDrawColor(renderer, 40, 40, 60, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+        std::printf("%lld\n", static_cast<long long>(ms));
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,10 +2,13 @@
 
 #include "AdCreatives.h"
 #include "CatPainter.h"
+#include "CollectionArt.h"
 #include "FoundMarkArt.h"
+#include "HudArt.h"
 #include "IconPainter.h"
 #include "LevelBuilder.h"
 #include "LobbyArt.h"
+#include "LoseArt.h"
 #include "MusicSynth.h"
 #include "SoundSynth.h"
 #include "UiPainter.h"
@@ -19,7 +22,7 @@ namespace {
 
 // Raise a version when its painter changes so that its outputs are drawn again.
 constexpr int CAT_VERSION = 1;
-constexpr int LEVEL_VERSION = 12;
+constexpr int LEVEL_VERSION = 13;
 constexpr int ICON_VERSION = 1;
 constexpr int UI_VERSION = 3;
 constexpr int SOUND_VERSION = 1;
@@ -119,6 +122,9 @@ std::vector<Job> AllJobs(const std::filesystem::path& cataloguePath) {
     AddIconJobs(jobs, catalogue);
     AddUiJobs(jobs, UiArt());
     AddUiJobs(jobs, FoundMarkArt());
+    AddUiJobs(jobs, HudArt());
+    AddUiJobs(jobs, LoseArt());
+    AddUiJobs(jobs, CollectionArt());
     AddUiJobs(jobs, LobbyArt());
     AddSoundJobs(jobs);
     AddMusicJobs(jobs);

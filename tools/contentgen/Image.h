@@ -38,8 +38,10 @@ public:
     // Softens the alpha-weighted picture with a few box passes (used for drop shadows).
     void Blur(int radius);
 
-private:
+    // Row y as the PNG holds it (width * 4 bytes), for writers that take a row at a time.
     void StraightRow(int y, unsigned char* out) const;
+
+private:
     int width, height;
     cairo_surface_t* surface;
     cairo_t* cr;

@@ -1,5 +1,7 @@
 #include "LevelBuilder.h"
 
+#include "engine/render/StripPng.h"
+
 #include "CatPainter.h"
 #include "Scene.h"
 #include "SceneKit.h"
@@ -980,10 +982,17 @@ std::optional<std::string> TryBuildLevel(const LevelPlan& plan, uint64_t seed,
 
 } // namespace
 
+// Maps are strip PNGs: ordinary PNGs whose 256-row strips the game decodes on several workers.
 void WriteMapPicture(const Image& picture, const std::filesystem::path& pathWithoutExtension) {
     std::filesystem::path file = pathWithoutExtension;
     file += ".png";
-    picture.WritePng(file);
+    std::filesystem::create_directories(file.parent_path());
+    std::string failed = engine::strippng::Write(
+        file, picture.Width(), picture.Height(),
+        [&picture](int y, std::uint8_t* row) { picture.StraightRow(y, row); });
+    if (!failed.empty()) {
+        throw std::runtime_error(failed);
+    }
 }
 
 void BuildLevel(const LevelPlan& plan, const std::filesystem::path& out) {
