@@ -33,6 +33,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <optional>
 
 using namespace engine;
@@ -56,8 +58,10 @@ int RunHeadless(Engine& engine, const game::AppOptions& options,
 
 // The game: the entry scene (loading, then the lobby or the first level), or with --level or
 // --bot straight into level play on that level. The keyboard shortcuts reach the level in play.
+// `loadingShown` runs once the loading screen is built, before the services start (the window
+// presents it there).
 bool PrepareGame(Engine& engine, const game::AppOptions& options, const std::filesystem::path& data,
-                 std::vector<Connection>& connections) {
+                 std::vector<Connection>& connections, std::function<void()> loadingShown = {}) {
     AppEvents& app = engine.System<AppEvents>();
     connections.push_back(app.onKey.Subscribe([](char key) { game::LevelPlay::OnKey(key); }));
     connections.push_back(app.onBack.Subscribe([] { game::LevelPlay::OnBack(); }));
@@ -68,8 +72,10 @@ bool PrepareGame(Engine& engine, const game::AppOptions& options, const std::fil
     game::ConnectAdvertServices();
     if (!options.level && !options.bot) {
         // The adverts start when the ad gate opens.
-        game::GameScenes::Start(
-            engine, {data, {options.ads, adSeed}, game::ServiceSettings(options, data)});
+        game::GameScenes::Start(engine, {data,
+                                         {options.ads, adSeed},
+                                         game::ServiceSettings(options, data),
+                                         std::move(loadingShown)});
         return true;
     }
     if (!game::LevelPlay::Prepare(engine, options.level.value_or(0))) {
@@ -119,8 +125,11 @@ int TransferSave(const game::AppOptions& options, const std::filesystem::path& d
     return 0;
 }
 
-int RunWindow(Engine& engine, const game::AppOptions& options, const std::filesystem::path& content,
-              const std::filesystem::path& data, const SdlApp::FrameBuilder& build) {
+// The window opens before the game prepares anything, so its first frame is up early.
+std::unique_ptr<SdlApp> OpenWindow(const game::AppOptions& options,
+                                   const std::filesystem::path& content,
+                                   const std::filesystem::path& data,
+                                   std::optional<game::WindowBot>& bot) {
     SdlAppOptions sdl;
     sdl.window.width = options.width;
     sdl.window.height = options.height;
@@ -130,7 +139,6 @@ int RunWindow(Engine& engine, const game::AppOptions& options, const std::filesy
     sdl.screenshotPath = options.screenshot;
     sdl.frames = options.frames;
     sdl.dumpTree = [data] { game::DumpUiTree(data); };
-    std::optional<game::WindowBot> bot;
     if (options.bot) {
         bot.emplace(game::LevelBot::Options{options.wrongTaps, true});
         sdl.beforeStep = [&bot] { bot->BeforeStep(); };
@@ -142,10 +150,9 @@ int RunWindow(Engine& engine, const game::AppOptions& options, const std::filesy
         Log::SetStderr(false);
         Log::Error(app.Error());
         Log::SetStderr(true);
-        return 2;
+        return nullptr;
     }
-    int code = app.Value()->Run(engine, build);
-    return (bot && code == 0) ? bot->ExitCode() : code;
+    return std::move(app.Value());
 }
 
 } // namespace
@@ -230,22 +237,35 @@ int main(int argc, char** argv) {
         kit::KitScreenshot::dataFolder = data;
         kit::KitScreenshot::InstallAsScreenCapture();
         connections.push_back(game::PlayerStore::ShowNoticesInFirstScene(engine));
+        RenderListBuilder builder;
+        auto build = [&builder](RenderList& list) { builder.Build(list); };
+        std::optional<game::WindowBot> bot;
+        std::unique_ptr<SdlApp> window;
+        if (!options.headless && !(window = OpenWindow(options, content, data, bot))) {
+            return 2;
+        }
+        std::function<void()> loadingShown;
+        if (window) {
+            loadingShown = [&window, &build] { window->PresentFirstFrame(build); };
+        }
         if (!options.layout.empty()) {
             game::LayoutPreview::Show(engine, options.layout);
         } else if (options.testScene) {
             engine.Scenes().Register(game::TestScene::NAME, game::TestScene::Build);
             engine.Scenes().LoadScene(game::TestScene::NAME);
-        } else if (!PrepareGame(engine, options, data, connections)) {
+        } else if (!PrepareGame(engine, options, data, connections, loadingShown)) {
             std::fprintf(stderr,
                          "catseek: the game's content could not be read from %s (see the "
                          "log)\n",
                          content.c_str());
             return 1;
         }
-        RenderListBuilder builder;
-        auto build = [&builder](RenderList& list) { builder.Build(list); };
-        code = options.headless ? RunHeadless(engine, options, content, build)
-                                : RunWindow(engine, options, content, data, build);
+        if (window) {
+            code = window->Run(engine, build);
+            code = (bot && code == 0) ? bot->ExitCode() : code;
+        } else {
+            code = RunHeadless(engine, options, content, build);
+        }
     }
     if (!Prefs::FlushAtExit()) {
         std::fprintf(stderr, "catseek: the last progress could not be saved: %s (see the log)\n",

@@ -8,8 +8,9 @@
 #include "game/data/GameData.h"
 #include "game/entry/GameEntry.h"
 #include "game/entry/LoadingScreen.h"
-#include "game/lobby/LobbyScene.h"
-#include "game/main/MainSceneLite.h"
+#include "game/lobby/LobbyControllerUI.h"
+#include "game/lobby/collection/CollectionLobbyLink.h"
+#include "game/main/MainScene.h"
 #include "game/popups/RatePopup.h"
 #include "game/popups/SettingPopup.h"
 #include "kit/config/KitConfigManager.h"
@@ -39,10 +40,10 @@ void BuildEntryScene(engine::Scene&) {
 
 void BuildMainScene(engine::Scene& scene) {
     if (GameData* data = GameData::Instance()) {
-        MainSceneLite::level = data->level;
+        MainScene::level = data->level;
     }
-    MainSceneLite::catalogue = kit::KitConfigManager::Get<CollectionItemConfig>();
-    MainSceneLite::Build(scene);
+    MainScene::catalogue = kit::KitConfigManager::Get<CollectionItemConfig>();
+    MainScene::Build(scene);
 }
 
 } // namespace
@@ -50,12 +51,20 @@ void BuildMainScene(engine::Scene& scene) {
 void GameScenes::Register(engine::Engine& engine) {
     RegisterGameComponents();
     engine.Scenes().Register(ENTRY, BuildEntryScene);
-    engine.Scenes().Register(LOBBY, LobbyScene::Build);
+    CollectionLobbyLink::Install();
+    engine.Scenes().Register(LOBBY, LobbyControllerUI::Build);
     engine.Scenes().Register(MAIN, BuildMainScene);
 }
 
 void GameScenes::Start(engine::Engine& engine, const GameStartOptions& options) {
     Register(engine);
+    // The loading screen is built first, so the first frame drawn is the loading screen and a
+    // window can show it while the services below start.
+    engine.Scenes().LoadScene(ENTRY);
+    engine.Scenes().FlushPendingLoad();
+    if (options.loadingShown) {
+        options.loadingShown();
+    }
     // The loading screen asks for the app-open advert itself.
     AdvertsOptions advertOptions = options.adverts;
     advertOptions.appOpenAtStart = false;
@@ -68,10 +77,6 @@ void GameScenes::Start(engine::Engine& engine, const GameStartOptions& options) 
         managers.checkQc->AddAdStarter([] { Adverts::Start(); });
     }
     WireServices();
-    // Built now rather than at the end of the first frame, so the first frame drawn is already
-    // the loading screen.
-    engine.Scenes().LoadScene(ENTRY);
-    engine.Scenes().FlushPendingLoad();
 }
 
 void GameScenes::WireServices() {

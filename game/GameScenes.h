@@ -4,6 +4,7 @@
 #include "sdk/SdkSettings.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace engine {
@@ -19,6 +20,9 @@ struct GameStartOptions {
     // The SDK layer's settings (the shipped ones with the command line's overrides); unset: the
     // shipped ones.
     std::optional<sdk::SdkSettings> sdk;
+    // Called once the loading screen is built and before the services start: a window presents
+    // its first frame here.
+    std::function<void()> loadingShown;
 };
 
 // The game's three scenes: the entry scene with the loading screen, the lobby and the gameplay

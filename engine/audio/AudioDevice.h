@@ -37,6 +37,9 @@ class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
 
+    // Whether the two loads below may run on any thread while the game's thread plays (a device
+    // that decodes sound files says so, and is fed from a worker).
+    virtual bool LoadsOnAnyThread() const { return false; }
     virtual Result<AudioClipInfo> LoadClipFile(const std::filesystem::path& path) = 0;
     // Interleaved float samples in -1..1.
     virtual Result<AudioClipInfo> LoadClipSamples(const std::string& name,

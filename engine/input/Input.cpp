@@ -42,6 +42,14 @@ void Input::FeedWheelPinch(Vec2 focus, float factor) {
     wheelFed = true;
 }
 
+void Input::FeedWheelScroll(Vec2 position, float notches) {
+    if (!std::isfinite(notches)) {
+        return;
+    }
+    scrollPosition = position;
+    pendingScroll += notches;
+}
+
 void Input::CancelAll() {
     for (const auto& t : touches) {
         if (!IsTouchFinished(t.phase)) {
@@ -67,6 +75,8 @@ void Input::PreUpdate() {
         Apply(event);
     }
     AdvanceWheelPinch(Now());
+    scrollDelta = pendingScroll;
+    pendingScroll = 0;
 }
 
 void Input::Apply(const Pending& event) {

@@ -40,6 +40,9 @@ public:
     void FeedTouch(int fingerId, Vec2 position, TouchPhase phase);
     // factor > 1 spreads the fingers (zoom in), < 1 closes them.
     void FeedWheelPinch(Vec2 focus, float factor);
+    // Wheel notches over a screen point (positive: away from the user), for scrolling lists.
+    // They add up until the next frame, which reads them as ScrollDelta at ScrollPosition.
+    void FeedWheelScroll(Vec2 position, float notches);
     // Ends every finger (focus lost, app paused): each is seen as Cancelled next frame.
     void CancelAll();
 
@@ -47,6 +50,8 @@ public:
     int touchCount() const { return static_cast<int>(touches.size()); }
     const Touch& GetTouch(int index) const { return touches[static_cast<std::size_t>(index)]; }
     const std::vector<Touch>& Touches() const { return touches; }
+    float ScrollDelta() const { return scrollDelta; }
+    Vec2 ScrollPosition() const { return scrollPosition; }
     // Whether the backend asked to draw touch markers (a debugging aid the host can switch off).
     bool showTouches = false;
 
@@ -69,6 +74,9 @@ private:
     float wheelSpan = WHEEL_PINCH_START_SPAN;
     float wheelFactor = 1;
     double wheelLastTime = 0;
+    float pendingScroll = 0;
+    float scrollDelta = 0;
+    Vec2 scrollPosition;
 };
 
 } // namespace engine

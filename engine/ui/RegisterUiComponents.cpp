@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -166,6 +167,15 @@ Component* MakeRectMask(GameObject& object, const json& p) {
     return &object.AddComponent<RectMask>();
 }
 
+Component* MakeListView(GameObject& object, const json& p) {
+    CheckKnown(p, "ListView", {"cellLayout", "margin"});
+    Ensure<RectTransform>(object);
+    auto& list = object.AddComponent<ListView>();
+    list.cellLayout = p.value("cellLayout", std::string());
+    list.margin = p.value("margin", list.margin);
+    return &list;
+}
+
 void ReadParticleSettings(const json& p, ParticleSettings& s) {
     s.duration = p.value("duration", s.duration);
     s.loop = p.value("loop", s.loop);
@@ -247,7 +257,9 @@ Component* MakeAnimation(GameObject& object, const json& p) {
 Component* MakeStatePlayer(GameObject& object, const json& p) {
     CheckKnown(p, "AnimationStatePlayer", {"states"});
     auto& player = object.AddComponent<AnimationStatePlayer>();
-    for (const auto& [state, clip] : p.value("states", json::object()).items()) {
+    // Held by name: items() of a temporary would outlive it.
+    const json states = p.value("states", json::object());
+    for (const auto& [state, clip] : states.items()) {
         player.SetState(state, clip.get<std::string>());
     }
     return &player;
@@ -271,6 +283,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register("CanvasScaler", MakeCanvasScaler);
     ComponentRegistry::Register("CanvasGroup", MakeCanvasGroup);
     ComponentRegistry::Register("RectMask", MakeRectMask);
+    ComponentRegistry::Register("ListView", MakeListView);
     ComponentRegistry::Register("ParticleSystem", MakeParticleSystem);
     ComponentRegistry::Register("Animation", MakeAnimation);
     ComponentRegistry::Register("AnimationStatePlayer", MakeStatePlayer);

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 
 namespace game {
@@ -167,7 +168,10 @@ void GameEntry::HandOver() {
         services.stopLoopLoadAOA();
     }
     const char* next = GameData::GameplayTutorial() ? GameScenes::LOBBY : GameScenes::MAIN;
-    engine::Log::Info(std::string("entry: loading done, opening ") + next);
+    char took[32];
+    std::snprintf(took, sizeof took, "%.2f", engine::Time::unscaledTime());
+    engine::Log::Info(std::string("entry: loading done, opening ") + next + " (" + took +
+                      " s after the first frame)");
     engine::Engine::Current().Scenes().LoadScene(next);
     if (loadingContainer) {
         engine::Ref<engine::GameObject> screen(&loadingContainer->gameObject());

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlApp.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/DeferredAudioDevice.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -21,8 +22,12 @@
 #include "platform/sdl/SdlScreenshot.h"
 #include "platform/sdl/SdlTextCache.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fstream>
+#include <unistd.h>
 
 namespace engine {
 
@@ -35,6 +40,36 @@ const char* const HEADLESS_HINT =
 bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
+}
+
+// Milliseconds since the process started, from the kernel's start time (10 ms steps); -1 where
+// it cannot be read.
+long long MillisecondsSinceProcessStart() {
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    // The command name may hold spaces: the fields after it start behind the last ')'.
+    std::size_t from = stat.rfind(')');
+    timespec now{};
+    long ticks = sysconf(_SC_CLK_TCK);
+    if (from == std::string::npos || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
+        return -1;
+    }
+    unsigned long long start = 0;
+    // Field 22 (starttime) is the 20th after the name.
+    if (std::sscanf(stat.c_str() + from + 1,
+                    " %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s "
+                    "%*s %*s %*s %*s %*s %*s %llu",
+                    &start) != 1) {
+        return -1;
+    }
+    long long nowMs = static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return nowMs - static_cast<long long>(start * 1000 / static_cast<unsigned long long>(ticks));
+}
+
+long long WallClockMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 } // namespace
@@ -73,13 +108,9 @@ Result<std::unique_ptr<SdlApp>> SdlApp::Start(const SdlAppOptions& options) {
     app->window = std::move(window.Value());
     app->renderer = std::make_unique<SdlRenderer>(
         app->window->Renderer(), SdlTextCache::DefaultFontPath(options.contentDir));
-    auto audio = SdlAudioDevice::Open();
-    if (audio) {
-        app->audio = audio.Value().get();
-        Engine::Current().System<AudioSystem>().SetDevice(std::move(audio.Value()));
-    } else {
-        Log::Error(audio.Error() + "; the game runs without sound");
-    }
+    auto audio = std::make_unique<DeferredAudioDevice>();
+    app->audio = audio.get();
+    Engine::Current().System<AudioSystem>().SetDevice(std::move(audio));
     Engine::Current().System<Vibration>().SetDevice(std::make_unique<SdlRumbleDevice>());
     SdlDisplayLoss::Install();
     return app;
@@ -102,6 +133,27 @@ SdlApp::~SdlApp() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void SdlApp::OpenSound() {
+    if (!audio) {
+        return;
+    }
+    audio->StartOpening([]() -> Result<std::unique_ptr<AudioDevice>> {
+        auto opened = SdlAudioDevice::Open();
+        // SDL keeps per-thread data (its error text) that only SDL's own threads free.
+        SDL_TLSCleanup();
+        if (!opened) {
+            return Result<std::unique_ptr<AudioDevice>>::Fail(opened.Error());
+        }
+        return std::unique_ptr<AudioDevice>(std::move(opened.Value()));
+    });
+}
+
+void SdlApp::PresentFirstFrame(const FrameBuilder& build) {
+    if (framesDrawn == 0) {
+        DrawFrame(build, true, {});
+    }
+}
+
 bool SdlApp::DrawFrame(const FrameBuilder& build, bool force, const std::filesystem::path& shot) {
     build(list);
     if (list.width <= 0 || list.height <= 0) {
@@ -116,7 +168,14 @@ bool SdlApp::DrawFrame(const FrameBuilder& build, bool force, const std::filesys
             saved = SaveShot(shot);
         }
         SDL_RenderPresent(window->Renderer());
-        ++framesDrawn;
+        if (++framesDrawn == 1) {
+            // The wall clock lets a start-up benchmark measure from before the process began.
+            Log::Info("window: first frame presented " +
+                      std::to_string(MillisecondsSinceProcessStart()) +
+                      " ms after the process started (wall clock " +
+                      std::to_string(WallClockMilliseconds()) + " ms)");
+            OpenSound();
+        }
         shownSignature = signature;
         shownAny = true;
     }
@@ -159,8 +218,13 @@ int SdlApp::Run(Engine& engine, const FrameBuilder& build) {
     bool forceDraw = true;
     bool shotRequested = false;
     int exitCode = 0;
+    // The longest frame's own work (events, step, draw), for the log: a stall shows there.
+    double longest = 0;
+    int longestFrame = 0, frames = 0;
+    double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
     for (int frame = 1; !app.quitRequested(); ++frame) {
         double step = clock.Tick();
+        Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (events.Handle(e, input, app)) {
@@ -193,8 +257,9 @@ int SdlApp::Run(Engine& engine, const FrameBuilder& build) {
                 forceDraw = true;
                 break;
             case SdlInput::Action::AudioLost:
-                if (audio) {
-                    audio->OnDeviceLost();
+                // The output is always the mixer device this backend opened.
+                if (AudioDevice* output = audio ? audio->Output() : nullptr) {
+                    static_cast<SdlAudioDevice*>(output)->OnDeviceLost();
                 }
                 break;
             case SdlInput::Action::None:
@@ -228,10 +293,22 @@ int SdlApp::Run(Engine& engine, const FrameBuilder& build) {
             forceDraw = false;
             shotRequested = false;
         }
+        double took = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerMs;
+        frames = frame;
+        if (took > longest) {
+            longest = took;
+            longestFrame = frame;
+        }
         if (last) {
             break;
         }
         clock.WaitForNextFrame();
+    }
+    if (frames > 0) {
+        char line[128];
+        std::snprintf(line, sizeof line, "window: %d frames run, the longest %.1f ms (frame %d)",
+                      frames, longest, longestFrame);
+        Log::Info(line);
     }
     capture.SetProvider(nullptr);
     app.RequestQuit();

@@ -14,8 +14,8 @@ namespace engine {
 
 class Texture;
 
+class DeferredAudioDevice;
 class Engine;
-class SdlAudioDevice;
 class SdlRenderer;
 
 struct SdlAppOptions {
@@ -39,13 +39,18 @@ public:
     // An SDL_VIDEODRIVER set by the caller is respected as given.
     static bool DisplayAvailable(std::string& message);
 
-    // Starts SDL video, opens the window and the mixer, and installs the audio device in the
-    // current engine (so do this before any clip is loaded).
+    // Starts SDL video, opens the window and installs the sound device in the current engine (so
+    // do this before any clip is loaded). The sound output itself opens on a thread once the
+    // first frame is presented; what plays before that is carried over to it.
     static Result<std::unique_ptr<SdlApp>> Start(const SdlAppOptions& options);
     ~SdlApp() override;
     SdlApp(const SdlApp&) = delete;
     SdlApp& operator=(const SdlApp&) = delete;
 
+    // Draws and presents one frame of what the engine holds now, before its first step, so the
+    // window shows the game at once while the rest of the start runs; the sound output starts
+    // opening after it. Run does the same at its first frame when this was not called.
+    void PresentFirstFrame(const FrameBuilder& build);
     // Runs frames until the app quits, or for `frames` frames. Returns the exit code.
     int Run(Engine& engine, const FrameBuilder& build) override;
 
@@ -56,6 +61,7 @@ public:
 private:
     SdlApp() = default;
     bool DrawFrame(const FrameBuilder& build, bool force, const std::filesystem::path& shot);
+    void OpenSound();
     // The drawn frame (before it is presented) as a texture, or null.
     std::shared_ptr<Texture> ReadFrame();
     // Through the game's screenshot saver when one is installed, else the backend's own.
@@ -64,7 +70,7 @@ private:
     SdlAppOptions options;
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<SdlRenderer> renderer;
-    SdlAudioDevice* audio = nullptr; // owned by the engine's audio system
+    DeferredAudioDevice* audio = nullptr; // owned by the engine's audio system
     RenderList list;
     std::uint64_t shownSignature = 0;
     bool shownAny = false;

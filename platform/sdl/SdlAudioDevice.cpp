@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Math.h"
+#include "platform/sdl/SdlSubsystems.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -28,20 +29,13 @@ Result<std::unique_ptr<SdlAudioDevice>> SdlAudioDevice::Open() {
 }
 
 bool SdlAudioDevice::OpenMixer(std::string& error) {
+    // No fallback to SDL's dummy driver here: without an output the game stays on a silent
+    // device that keeps the voices' time (see DeferredAudioDevice).
+    std::lock_guard lock(SdlSubsystemLock());
     bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
                   Mix_OpenAudio(FREQUENCY, AUDIO_S16SYS, 2, 1024) == 0;
     if (!opened) {
-        // No sound card (a CI machine, a container): run on the dummy driver, which consumes
-        // audio in real time without output, so voices still end on time.
-        Log::Warning(std::string("audio: no output device (") + Mix_GetError() +
-                     "), playing silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-                 Mix_OpenAudio(FREQUENCY, AUDIO_S16SYS, 2, 1024) == 0;
-    }
-    if (!opened) {
-        error = std::string("audio: cannot open even the dummy driver: ") + Mix_GetError();
+        error = std::string("no sound output (") + Mix_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -66,6 +60,7 @@ SdlAudioDevice::~SdlAudioDevice() {
         Mix_FreeChunk(clip.chunk);
     }
     Mix_CloseAudio();
+    std::lock_guard lock(SdlSubsystemLock());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -82,6 +77,7 @@ void SdlAudioDevice::OnDeviceLost() {
 }
 
 AudioClipInfo SdlAudioDevice::AddClip(Clip clip) {
+    std::lock_guard lock(clipsMutex);
     AudioClipInfo info{nextClip++, clip.length, channels, frequency};
     clips.emplace(info.handle, std::move(clip));
     return info;
@@ -128,10 +124,14 @@ Result<AudioClipInfo> SdlAudioDevice::LoadClipSamples(const std::string& name,
 }
 
 void SdlAudioDevice::UnloadClip(AudioDataHandle handle) {
+    std::unique_lock lock(clipsMutex);
     auto clip = clips.find(handle);
     if (clip == clips.end()) {
         return;
     }
+    Clip gone = std::move(clip->second);
+    clips.erase(clip);
+    lock.unlock();
     for (auto it = voices.begin(); it != voices.end();) {
         auto next = std::next(it);
         if (it->second.clip == handle) {
@@ -139,8 +139,7 @@ void SdlAudioDevice::UnloadClip(AudioDataHandle handle) {
         }
         it = next;
     }
-    Mix_FreeChunk(clip->second.chunk);
-    clips.erase(clip);
+    Mix_FreeChunk(gone.chunk);
 }
 
 int SdlAudioDevice::StartChannel(Mix_Chunk* chunk, int loops) {
@@ -156,14 +155,19 @@ int SdlAudioDevice::StartChannel(Mix_Chunk* chunk, int loops) {
 
 VoiceId SdlAudioDevice::Play(AudioDataHandle handle, const VoiceParams& params,
                              double startSeconds) {
-    auto clip = clips.find(handle);
-    if (lost || clip == clips.end()) {
-        return 0;
-    }
     Voice v;
+    {
+        std::lock_guard lock(clipsMutex);
+        auto clip = clips.find(handle);
+        if (lost || clip == clips.end()) {
+            return 0;
+        }
+        v.chunk = clip->second.chunk;
+        v.length = clip->second.length;
+    }
     v.clip = handle;
     v.params = params;
-    Mix_Chunk* chunk = clip->second.chunk;
+    Mix_Chunk* chunk = v.chunk;
     auto offset = static_cast<Uint32>(std::max(startSeconds, 0.0) * frequency) *
                   static_cast<Uint32>(bytesPerFrame);
     if (offset > 0 && offset < chunk->alen) {
@@ -262,7 +266,7 @@ void SdlAudioDevice::SetLoop(VoiceId voice, bool loop) {
     v->params.loop = loop;
     if (!loop && !v->partial) {
         // The channel loops for ever: let it end with the cycle that is playing.
-        double length = clips.at(v->clip).length;
+        double length = v->length;
         double into = length > 0 ? std::fmod(Elapsed(*v), length) : 0;
         Mix_ExpireChannel(v->channel, std::max(1, static_cast<int>((length - into) * 1000)));
     }
@@ -322,7 +326,7 @@ double SdlAudioDevice::PlaybackTime(VoiceId voice) const {
     if (!v || State(voice) == VoiceState::Stopped) {
         return 0;
     }
-    double length = clips.at(v->clip).length;
+    double length = v->length;
     double t = Elapsed(*v);
     if (length <= 0) {
         return 0;
@@ -344,7 +348,7 @@ void SdlAudioDevice::Advance(double) {
                     Mix_FreeChunk(v.partial);
                     v.partial = nullptr;
                 }
-                Mix_PlayChannel(v.channel, clips.at(v.clip).chunk, -1);
+                Mix_PlayChannel(v.channel, v.chunk, -1);
                 v.startOffset = 0;
                 v.startTicks = SDL_GetPerformanceCounter();
             } else {

@@ -5,33 +5,35 @@
 #include <SDL_mixer.h>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace engine {
 
 // Sound through SDL_mixer: one mixer channel per playing voice (more channels are allocated when
-// all are busy). Where the machine has no audio output, the mixer is opened on SDL's dummy
-// driver, so the game runs and its voices still start, pause and end on time, in silence.
-// SDL_mixer cannot change a channel's speed, so pitch is kept but not heard.
+// all are busy). SDL_mixer cannot change a channel's speed, so pitch is kept but not heard.
+// Opening may run on a thread of its own while nothing else uses the mixer, and clips may be
+// loaded (decoded) on any thread; everything else belongs to the game's thread.
 class SdlAudioDevice final : public AudioDevice {
 public:
     static constexpr int FREQUENCY = 44100;
     static constexpr int START_CHANNELS = 32;
 
-    // Null (with the reason) only when even the dummy driver cannot be opened.
+    // Fails (with the reason) when the machine has no sound output SDL can open.
     static Result<std::unique_ptr<SdlAudioDevice>> Open();
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-    // The SDL audio driver in use ("dummy" when there is no output).
+    // The SDL audio driver in use.
     const std::string& DriverName() const { return driver; }
     // The output device went away while the game ran: every voice stops and later plays are
     // refused, and the game goes on silent.
     void OnDeviceLost();
     bool DeviceLost() const { return lost; }
 
+    bool LoadsOnAnyThread() const override { return true; }
     Result<AudioClipInfo> LoadClipFile(const std::filesystem::path& path) override;
     Result<AudioClipInfo> LoadClipSamples(const std::string& name,
                                           const std::vector<float>& samples, int channels,
@@ -59,6 +61,8 @@ private:
     };
     struct Voice {
         AudioDataHandle clip = 0;
+        Mix_Chunk* chunk = nullptr; // the clip's, valid while the voice lives
+        double length = 0;
         int channel = -1;
         VoiceParams params;
         Uint64 startTicks = 0;        // when playback last (re)started, in performance counts
@@ -85,6 +89,7 @@ private:
     int bytesPerFrame = 4;
     bool lost = false;
     bool pitchWarned = false;
+    std::mutex clipsMutex; // guards clips and nextClip, which loads on other threads touch
     std::map<AudioDataHandle, Clip> clips;
     std::map<VoiceId, Voice> voices;
     std::vector<VoiceId> channelOwner;

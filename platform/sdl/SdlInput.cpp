@@ -64,6 +64,7 @@ SdlInput::Action SdlInput::Handle(const SDL_Event& event, Input& input, AppEvent
             Vec2 focus = ToScreen(static_cast<float>(event.wheel.mouseX),
                                   static_cast<float>(event.wheel.mouseY));
             input.FeedWheelPinch(focus, std::pow(ZOOM_PER_NOTCH, notches));
+            input.FeedWheelScroll(focus, notches);
         }
         break;
     }

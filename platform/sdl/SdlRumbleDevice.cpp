@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlRumbleDevice.h"
 
 #include "engine/base/Log.h"
+#include "platform/sdl/SdlSubsystems.h"
 
 #include <SDL.h>
 
@@ -38,6 +39,7 @@ SdlRumbleDevice::~SdlRumbleDevice() {
         SDL_GameControllerClose(controller);
     }
     if (subsystem) {
+        std::lock_guard lock(SdlSubsystemLock());
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 }
@@ -50,6 +52,11 @@ void SdlRumbleDevice::Scan() {
         Log::Info("vibration: the game controller was unplugged");
     }
     if (!triedSubsystem) {
+        // While the sound output is still opening, the start waits for the next scan.
+        std::unique_lock lock(SdlSubsystemLock(), std::try_to_lock);
+        if (!lock.owns_lock()) {
+            return;
+        }
         triedSubsystem = true;
         subsystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         if (!subsystem) {

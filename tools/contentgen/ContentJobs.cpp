@@ -2,9 +2,13 @@
 
 #include "AdCreatives.h"
 #include "CatPainter.h"
+#include "CollectionArt.h"
 #include "FoundMarkArt.h"
+#include "HudArt.h"
 #include "IconPainter.h"
 #include "LevelBuilder.h"
+#include "LobbyArt.h"
+#include "LoseArt.h"
 #include "MusicSynth.h"
 #include "SoundSynth.h"
 #include "UiPainter.h"
@@ -118,6 +122,10 @@ std::vector<Job> AllJobs(const std::filesystem::path& cataloguePath) {
     AddIconJobs(jobs, catalogue);
     AddUiJobs(jobs, UiArt());
     AddUiJobs(jobs, FoundMarkArt());
+    AddUiJobs(jobs, HudArt());
+    AddUiJobs(jobs, LoseArt());
+    AddUiJobs(jobs, CollectionArt());
+    AddUiJobs(jobs, LobbyArt());
     AddSoundJobs(jobs);
     AddMusicJobs(jobs);
     jobs.push_back({AD_CREATIVES_LIST, "ads3" + AdCreativesDescription(), AdCreativeOutputs(), 1,

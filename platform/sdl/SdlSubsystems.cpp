@@ -1,0 +1,10 @@
+#include "platform/sdl/SdlSubsystems.h"
+
+namespace engine {
+
+std::mutex& SdlSubsystemLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace engine
