@@ -3,7 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/device/AppEvents.h"
 #include "game/main/GameController.h"
-#include "game/main/MainSceneLite.h"
+#include "game/main/GameControllerUI.h"
+#include "game/main/MainScene.h"
 
 #include <cstdio>
 
@@ -32,11 +33,11 @@ WindowBot::~WindowBot() {
 
 void WindowBot::BeforeStep() {
     if (!thread.joinable()) {
-        MainSceneLite* scene = MainSceneLite::Current();
+        GameControllerUI* scene = GameControllerUI::Current();
         if (scene && scene->Controller() && scene->Controller()->Map()) {
             Start();
         } else if (++framesWaited > LOAD_FRAMES) {
-            std::printf("bot: level %d did not load\n", MainSceneLite::level);
+            std::printf("bot: level %d did not load\n", MainScene::level);
             engine::AppEvents::Current().RequestQuit();
         }
         return;
@@ -50,7 +51,7 @@ void WindowBot::BeforeStep() {
     if (finished && !reported) {
         reported = true;
         if (report) {
-            std::printf("bot: level %d: %s\n", MainSceneLite::level, report->Text().c_str());
+            std::printf("bot: level %d: %s\n", MainScene::level, report->Text().c_str());
             exitCode = report->Ok() ? 0 : 1;
         }
         engine::AppEvents::Current().RequestQuit();
@@ -77,7 +78,7 @@ void WindowBot::BotMain() {
     std::optional<LevelBot::Report> result;
     try {
         LevelBot bot(
-            *MainSceneLite::Current()->Controller(), [this] { BotStep(); }, options);
+            *GameControllerUI::Current()->Controller(), [this] { BotStep(); }, options);
         result = bot.Play();
     } catch (const Stopped&) {
         engine::Log::Warning("bot: the window closed before the bot was done");

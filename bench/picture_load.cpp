@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -102,10 +103,17 @@ void BM_StreamedDecode(benchmark::State& state) {
     fs::path file = MapFile();
     for (auto _ : state) {
         auto texture = engine::Texture::StreamFile(file).Value();
-        while (texture->ReadyRows() < texture->height()) {
+        // Each band handed straight back, so the decode runs at its own pace.
+        while (!texture->PixelsReleased()) {
+            for (int b = 0; b < texture->BandCount(); ++b) {
+                engine::Texture::Band band;
+                if (texture->TakeBand(b, band)) {
+                    benchmark::DoNotOptimize(band.colour);
+                    texture->BandUploaded(b);
+                }
+            }
             std::this_thread::yield();
         }
-        benchmark::DoNotOptimize(texture.get());
     }
     state.counters["workers"] =
         std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
@@ -120,7 +128,7 @@ void StreamedLoad(benchmark::State& state, bool grey) {
     engine::OffscreenTarget& target = *made.Value();
     target.Renderer().SetWaitForPictures(false); // as in a window
     double worst = 0, mainThread = 0, firstMap = 0, growth = 0, decoded = 0, drawOnly = 0;
-    double loadCpuBeyondDrawing = 0;
+    double loadCpu = 0;
     int frames = 0;
     for (auto _ : state) {
         long before = ResidentBytes();
@@ -128,6 +136,8 @@ void StreamedLoad(benchmark::State& state, bool grey) {
         Clock::time_point start = Clock::now();
         double cpuStart = ThreadCpuMs();
         auto texture = engine::Texture::StreamFile(file).Value();
+        double openCpu = ThreadCpuMs() - cpuStart;
+        double uploadCpuStart = target.Renderer().StreamCpuMs();
         double busy = Ms(Clock::now() - start);
         double frameWorst = busy;
         engine::RenderList list;
@@ -152,17 +162,15 @@ void StreamedLoad(benchmark::State& state, bool grey) {
             }
             std::this_thread::sleep_until(frame + std::chrono::microseconds(16667));
         } while (!texture->PixelsReleased());
-        double loadCpu = ThreadCpuMs() - cpuStart;
+        // The load's own work on the main thread: opening the file, and the uploads.
+        loadCpu = openCpu + target.Renderer().StreamCpuMs() - uploadCpuStart;
         growth = static_cast<double>(PeakBytes() - before);
         // The reference: the same frame with the map already on the device.
         Clock::time_point frame = Clock::now();
-        double cpuFrame = ThreadCpuMs();
         for (int i = 0; i < 10; ++i) {
             target.Render(list);
         }
         drawOnly = Ms(Clock::now() - frame) / 10;
-        double drawCpu = (ThreadCpuMs() - cpuFrame) / 10;
-        loadCpuBeyondDrawing = loadCpu - runFrames * drawCpu;
         worst = std::max(worst, frameWorst);
         frames = runFrames;
         mainThread += busy / static_cast<double>(state.max_iterations);
@@ -178,8 +186,9 @@ void StreamedLoad(benchmark::State& state, bool grey) {
     state.counters["load_beyond_drawing_ms"] = mainThread - frames * drawOnly; // the last run's
     // worst_frame_ms is the worst of every run, main_thread_ms their mean; the rest the last run's.
     state.counters["frames"] = frames;
-    // The main thread's CPU time over the load less that of as many frames drawing the map.
-    state.counters["load_cpu_ms"] = loadCpuBeyondDrawing;
+    // The main thread's CPU time (CLOCK_THREAD_CPUTIME_ID) opening the picture and uploading
+    // its bands, the last run's.
+    state.counters["load_cpu_ms"] = loadCpu;
     state.counters["peak_growth_per_picture"] = growth / decoded;
 }
 void BM_StreamedLoad(benchmark::State& state) {
@@ -193,4 +202,32 @@ BENCHMARK(BM_StreamedLoadGrey)->Unit(benchmark::kMillisecond)->UseManualTime()->
 
 } // namespace
 
-BENCHMARK_MAIN();
+// `--bare-present`: the reference for the window's first frame, a program that opens a 540x960
+// window, presents one cleared frame and prints the wall-clock time then (ms since the epoch).
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--bare-present") {
+        SDL_Init(SDL_INIT_VIDEO);
+        SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED,
+                                              SDL_WINDOWPOS_UNDEFINED, 540, 960, SDL_WINDOW_SHOWN);
+        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!window || !renderer) {
+            std::fprintf(stderr, "bare-present: %s\n", SDL_GetError());
+            return 1;
+        }
+        SDL_SetRenderDrawColor(renderer, 40, 40, 60, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+        std::printf("%lld\n", static_cast<long long>(ms));
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -9,8 +9,8 @@
 #include "game/entry/GameEntry.h"
 #include "game/entry/LoadingScreen.h"
 #include "game/lobby/LobbyControllerUI.h"
-#include "game/lobby/collection/CollectionShortcut.h"
-#include "game/main/MainSceneLite.h"
+#include "game/lobby/collection/CollectionLobbyLink.h"
+#include "game/main/MainScene.h"
 #include "game/popups/RatePopup.h"
 #include "game/popups/SettingPopup.h"
 #include "kit/config/KitConfigManager.h"
@@ -40,10 +40,10 @@ void BuildEntryScene(engine::Scene&) {
 
 void BuildMainScene(engine::Scene& scene) {
     if (GameData* data = GameData::Instance()) {
-        MainSceneLite::level = data->level;
+        MainScene::level = data->level;
     }
-    MainSceneLite::catalogue = kit::KitConfigManager::Get<CollectionItemConfig>();
-    MainSceneLite::Build(scene);
+    MainScene::catalogue = kit::KitConfigManager::Get<CollectionItemConfig>();
+    MainScene::Build(scene);
 }
 
 } // namespace
@@ -51,10 +51,8 @@ void BuildMainScene(engine::Scene& scene) {
 void GameScenes::Register(engine::Engine& engine) {
     RegisterGameComponents();
     engine.Scenes().Register(ENTRY, BuildEntryScene);
-    engine.Scenes().Register(LOBBY, [](engine::Scene& scene) {
-        LobbyControllerUI::Build(scene);
-        CollectionShortcut::Attach();
-    });
+    CollectionLobbyLink::Install();
+    engine.Scenes().Register(LOBBY, LobbyControllerUI::Build);
     engine.Scenes().Register(MAIN, BuildMainScene);
 }
 

@@ -8,7 +8,8 @@
 #include "game/config/GameTypes.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerRecords.h"
-#include "game/main/MainSceneLite.h"
+#include "game/main/GameControllerUI.h"
+#include "game/main/MainScene.h"
 #include "kit/data/KitSetting.h"
 #include "kit/utils/KitNetworkTime.h"
 
@@ -38,7 +39,7 @@ bool LoadCatalogue() {
 } // namespace
 
 void LevelPlay::SaveRecords() {
-    MainSceneLite::SaveRecords();
+    GameControllerUI::SaveRecords();
 }
 
 bool LevelPlay::Prepare(engine::Engine& engine, int level) {
@@ -53,21 +54,21 @@ bool LevelPlay::Prepare(engine::Engine& engine, int level) {
         // Past the last level the scene says that every cat is found so far.
         level = GameData::Instance()->level;
     }
-    MainSceneLite::level = level;
-    MainSceneLite::catalogue = Catalogue().get();
-    engine.Scenes().Register(MainSceneLite::NAME, MainSceneLite::Build);
-    engine.Scenes().LoadScene(MainSceneLite::NAME);
+    MainScene::level = level;
+    MainScene::catalogue = Catalogue().get();
+    engine.Scenes().Register(MainScene::NAME, MainScene::Build);
+    engine.Scenes().LoadScene(MainScene::NAME);
     return true;
 }
 
 void LevelPlay::OnBack() {
-    if (MainSceneLite* scene = MainSceneLite::Current()) {
+    if (GameControllerUI* scene = GameControllerUI::Current()) {
         scene->OnBack();
     }
 }
 
 void LevelPlay::OnKey(char key) {
-    if (MainSceneLite* scene = MainSceneLite::Current()) {
+    if (GameControllerUI* scene = GameControllerUI::Current()) {
         scene->OnKey(key);
     }
 }

@@ -7,7 +7,8 @@
 #include "game/config/GameTypes.h"
 #include "game/data/GameData.h"
 #include "game/data/GameRecord.h"
-#include "game/main/MainSceneLite.h"
+#include "game/main/GameControllerUI.h"
+#include "game/main/MainScene.h"
 #include "kit/gui/KitButton.h"
 #include "kit/media/KitAudioClips.h"
 #include "kit/media/KitSound.h"
@@ -106,10 +107,10 @@ TEST_F(GameSoundTest, ThePlaySceneStartsItsTune) {
         ++legendary;
     }
     for (int level : {1, legendary}) {
-        game::MainSceneLite::level = level;
-        game::MainSceneLite::catalogue = config.Value().get();
-        app.engine().Scenes().Register(game::MainSceneLite::NAME, game::MainSceneLite::Build);
-        app.engine().Scenes().LoadScene(game::MainSceneLite::NAME);
+        game::MainScene::level = level;
+        game::MainScene::catalogue = config.Value().get();
+        app.engine().Scenes().Register(game::MainScene::NAME, game::MainScene::Build);
+        app.engine().Scenes().LoadScene(game::MainScene::NAME);
         app.StepFrames(3);
         std::string expected = level == 1 ? "play" : "legendary";
         int playing = 0;

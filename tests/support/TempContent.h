@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <random>
 #include <string>
 
@@ -34,6 +35,14 @@ public:
         std::filesystem::path file = dir / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
+    }
+    // Copies these folders of another content root (for example the shipped layouts and art).
+    void CopyFrom(const std::filesystem::path& root, std::initializer_list<const char*> folders) {
+        for (const char* folder : folders) {
+            std::filesystem::create_directories((dir / folder).parent_path());
+            std::filesystem::copy(root / folder, dir / folder,
+                                  std::filesystem::copy_options::recursive);
+        }
     }
     const std::filesystem::path& Dir() const { return dir; }
 

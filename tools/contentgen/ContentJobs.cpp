@@ -4,10 +4,11 @@
 #include "CatPainter.h"
 #include "CollectionArt.h"
 #include "FoundMarkArt.h"
+#include "HudArt.h"
 #include "IconPainter.h"
 #include "LevelBuilder.h"
-#include "LoseArt.h"
 #include "LobbyArt.h"
+#include "LoseArt.h"
 #include "MusicSynth.h"
 #include "SoundSynth.h"
 #include "UiPainter.h"
@@ -121,6 +122,7 @@ std::vector<Job> AllJobs(const std::filesystem::path& cataloguePath) {
     AddIconJobs(jobs, catalogue);
     AddUiJobs(jobs, UiArt());
     AddUiJobs(jobs, FoundMarkArt());
+    AddUiJobs(jobs, HudArt());
     AddUiJobs(jobs, LoseArt());
     AddUiJobs(jobs, CollectionArt());
     AddUiJobs(jobs, LobbyArt());

@@ -8,7 +8,8 @@
 #include "game/data/GameData.h"
 #include "game/data/GameRecord.h"
 #include "game/main/GameController.h"
-#include "game/main/MainSceneLite.h"
+#include "game/main/GameControllerUI.h"
+#include "game/main/MainScene.h"
 #include "tests/game/main/ShippedContent.h"
 #include "tests/support/TestApp.h"
 
@@ -24,13 +25,13 @@ game::LevelBot::Report PlayWithBot(const game::CollectionItemConfig& config, int
     game::GameData::SetInstance(std::make_unique<game::GameData>());
     game::GameRecord::Save(nullptr);
     engine::Screen::SetSize(1080, 1920);
-    game::MainSceneLite::level = level;
-    game::MainSceneLite::catalogue = &config;
-    app.engine().Scenes().Register(game::MainSceneLite::NAME, game::MainSceneLite::Build);
-    app.engine().Scenes().LoadScene(game::MainSceneLite::NAME);
+    game::MainScene::level = level;
+    game::MainScene::catalogue = &config;
+    app.engine().Scenes().Register(game::MainScene::NAME, game::MainScene::Build);
+    app.engine().Scenes().LoadScene(game::MainScene::NAME);
     app.Step();
     app.Step();
-    game::MainSceneLite* scene = game::MainSceneLite::Current();
+    game::GameControllerUI* scene = game::GameControllerUI::Current();
     if (!scene || !scene->Controller() || !scene->Controller()->Map()) {
         ADD_FAILURE() << "level " << level << " did not load";
         return {};

@@ -4,7 +4,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/store/Prefs.h"
 #include "game/data/GameData.h"
-#include "game/main/MainSceneLite.h"
+#include "game/main/GameControllerUI.h"
+#include "game/main/MainScene.h"
 #include "tests/support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,8 @@ TEST(LevelPlayTest, TheAskedLevelPlaysAndTheSavedProgressStays) {
     testsupport::TestApp app;
     ASSERT_TRUE(game::LevelPlay::Prepare(app.engine(), 3));
     app.StepFrames(3);
-    ASSERT_NE(game::MainSceneLite::Current(), nullptr);
-    EXPECT_EQ(game::MainSceneLite::level, 3);
+    ASSERT_NE(game::GameControllerUI::Current(), nullptr);
+    EXPECT_EQ(game::MainScene::level, 3);
     EXPECT_EQ(game::GameData::Instance()->level, 1) << "a new player stays on level 1";
     game::LevelPlay::SaveRecords();
     EXPECT_NE(engine::Prefs::GetString(game::GameData::KEY, "").find("\"level\":1,"),
