@@ -70,8 +70,11 @@ private:
         bool opaque = false; // every pixel has full alpha
         std::vector<Tile> tiles;
         std::vector<Tile> greyTiles; // made on the first grey draw
-        // A streamed picture's tiles exist before their pixels do.
+        // A streamed picture's tiles exist before their pixels do; until then they show the
+        // mean colour of the first band, per look (colour, grey).
         bool streamed = false;
+        SDL_Color placeholder[2] = {};
+        bool hasPlaceholder[2] = {false, false};
         bool wantsFull = false, wantsGrey = false;
     };
     struct Batch {
@@ -95,7 +98,8 @@ private:
     static void SetBlend(std::vector<Tile>& tiles, bool blend);
     void DrawGeometry(const RenderList& list, const RenderCommand& cmd);
     void DrawTiled(const RenderList& list, const RenderCommand& cmd, const DeviceTexture& device,
-                   const std::vector<Tile>& tiles);
+                   const std::vector<Tile>& tiles, const SDL_Color* placeholder);
+    static constexpr int PLACEHOLDER = -2; // the batch of untextured placeholder pieces
     void AppendPiece(int tile, const std::vector<Tile>& tiles,
                      const std::vector<SDL_Vertex>& piece);
     void FlushBatch(const std::vector<Tile>& tiles);
