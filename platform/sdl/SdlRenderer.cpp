@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <thread>
 
@@ -297,13 +298,14 @@ void SdlRenderer::UploadRows(std::vector<Tile>& tiles, const Texture& texture, i
 // Uploads the bands the workers have ready, within this frame's byte budget (headless: all of
 // them, waiting for the rest), into every look the stream makes; each band's buffers go back
 // as soon as it is on the device.
-void SdlRenderer::UploadBands(Texture& texture, DeviceTexture& device) {
+int SdlRenderer::UploadBands(Texture& texture, DeviceTexture& device) {
     std::size_t bandBytes = static_cast<std::size_t>(texture.width()) * 4 * Texture::BAND_ROWS;
+    int taken = 0;
     for (;;) {
         bool took = false;
         for (int b = 0; b < texture.BandCount(); ++b) {
             if (!waitForPictures && uploadBytesLeft < bandBytes && uploadedThisFrame) {
-                return;
+                return taken;
             }
             Texture::Band band;
             if (!texture.TakeBand(b, band)) {
@@ -329,17 +331,10 @@ void SdlRenderer::UploadBands(Texture& texture, DeviceTexture& device) {
             uploadedThisFrame = true;
             took = true;
             texture.BandUploaded(b); // the last one releases the stream
-            if (texture.PixelsReleased()) {
-                // Wall-clock time, so a script can set it against a process's start.
-                auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
-                Log::Info("render: picture '" + texture.name() + "' is all on the device at " +
-                          std::to_string(ms) + " ms");
-            }
+            ++taken;
         }
         if (!waitForPictures || texture.PixelsReleased() || texture.BandCount() == 0) {
-            return;
+            return taken;
         }
         if (!took) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -370,8 +365,30 @@ SdlRenderer::StreamedTiles(Texture& texture, RenderMaterial material, DeviceText
     grey ? texture.WantGrey() : texture.WantColour();
     bool makesThisLook = texture.Makes(grey);
     double cpuBefore = ThreadCpuMs();
-    UploadBands(texture, device);
-    streamCpuMs += ThreadCpuMs() - cpuBefore;
+    auto wallBefore = std::chrono::steady_clock::now();
+    int taken = UploadBands(texture, device);
+    double cpu = ThreadCpuMs() - cpuBefore;
+    streamCpuMs += cpu;
+    if (taken > 0) {
+        device.uploadCpuMs += cpu;
+        device.worstUploadMs = std::max(
+            device.worstUploadMs,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallBefore)
+                .count());
+        ++device.uploadFrames;
+        if (texture.PixelsReleased()) {
+            // Wall-clock time, so a script can set it against a process's start.
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+            char stats[128];
+            std::snprintf(stats, sizeof stats,
+                          "%d frames of uploads, the longest %.1f ms, %.1f ms of CPU in all",
+                          device.uploadFrames, device.worstUploadMs, device.uploadCpuMs);
+            Log::Info("render: picture '" + texture.name() + "' is all on the device at " +
+                      std::to_string(ms) + " ms: " + stats);
+        }
+    }
     if (waitForPictures && makesThisLook == false && texture.PixelsReleased()) {
         return Tiles(texture, material); // the stream that makes it
     }

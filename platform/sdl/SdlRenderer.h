@@ -75,6 +75,9 @@ private:
         bool streamed = false;
         SDL_Color placeholder[2] = {};
         bool hasPlaceholder[2] = {false, false};
+        // The load's cost on this thread, logged when the last band is in.
+        int uploadFrames = 0;
+        double worstUploadMs = 0, uploadCpuMs = 0;
         bool wantsFull = false, wantsGrey = false;
     };
     struct Batch {
@@ -90,7 +93,7 @@ private:
     static bool Complete(const std::vector<Tile>& tiles);
     void UploadRows(std::vector<Tile>& tiles, const Texture& texture, int first, int end,
                     const std::uint8_t* rows);
-    void UploadBands(Texture& texture, DeviceTexture& device);
+    int UploadBands(Texture& texture, DeviceTexture& device); // bands taken
     std::vector<Tile> Upload(const Texture& texture, const std::uint8_t* pixels);
     void FreeReleased();
     static void FreeTiles(std::vector<Tile>& tiles);
