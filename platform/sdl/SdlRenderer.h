@@ -16,9 +16,10 @@ namespace engine {
 // Draws a render list on an SDL renderer (the window's accelerated one, or a software renderer
 // on a surface for headless frames). Each picture is uploaded once, as tiles of at most
 // MAX_TILE x MAX_TILE, and again only when its pixels change; the grey material uses a grey
-// copy made once. A streamed picture's tiles are filled as its rows arrive, a few per frame,
-// its grey look comes from its worker, and its CPU pixels are released once every look drawn
-// is on the device. A picture's device copy is freed when the picture is unloaded or destroyed.
+// copy made once. A streamed picture's bands are uploaded into its tiles as the workers finish
+// them, a tile's worth of bytes per frame, each band handed back at once; its grey look comes
+// from the workers; a tile is drawn once all its rows are in, and shows the picture's mean
+// colour until then. A picture's device copy is freed when the picture is unloaded or destroyed.
 class SdlRenderer final {
 public:
     static constexpr int MAX_TILE = 2048;
