@@ -61,6 +61,9 @@ std::size_t StageTiles(const std::set<const engine::Texture*>& textures) {
     static std::vector<std::uint8_t> tile(static_cast<std::size_t>(MAX_TILE) * MAX_TILE * 4);
     std::size_t tiles = 0;
     for (const engine::Texture* t : textures) {
+        if (t->IsStreamed()) {
+            continue; // staged band by band as it streamed
+        }
         for (int y0 = 0; y0 < t->height(); y0 += MAX_TILE) {
             for (int x0 = 0; x0 < t->width(); x0 += MAX_TILE) {
                 int w = std::min(MAX_TILE, t->width() - x0),
@@ -95,11 +98,26 @@ game::Level& LoadLevel(const Json& description) {
     engine::Resources::ClearCache();
     auto prefab = engine::Prefab::FromJson(LEVEL, description);
     engine::GameObject& root = (*prefab)->Instantiate();
-    // The map streams from a worker: the load is done when its last row is in.
+    // The map streams from workers as bands, each copied out as an upload would: the load is
+    // done when its last band is in.
+    static std::vector<std::uint8_t> staging;
     for (const engine::Texture* t : TexturesOf(root)) {
         auto* streamed = const_cast<engine::Texture*>(t);
-        while (streamed->ReadyRows() < streamed->height()) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        while (streamed->IsStreamed() && !streamed->PixelsReleased()) {
+            bool took = false;
+            for (int b = 0; b < streamed->BandCount(); ++b) {
+                engine::Texture::Band band;
+                if (streamed->TakeBand(b, band)) {
+                    std::size_t n =
+                        static_cast<std::size_t>(streamed->width()) * 4 * (band.end - band.first);
+                    staging.assign(band.colour, band.colour + n);
+                    streamed->BandUploaded(b);
+                    took = true;
+                }
+            }
+            if (!took) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
         }
     }
     StageTiles(TexturesOf(root));

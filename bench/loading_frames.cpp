@@ -66,7 +66,7 @@ std::filesystem::path ContentDir() {
 void BM_LoadingFrames(benchmark::State& state) {
     engine::Resources::SetRoot(ContentDir());
     double worst = 0, total = 0;
-    int frames = 0;
+    int frames = 0, worstAt = 0;
     for (auto _ : state) {
         PrepareStore();
         engine::Engine engine;
@@ -79,7 +79,10 @@ void BM_LoadingFrames(benchmark::State& state) {
             list.Clear();
             builder.Build(list);
             double ms = Milliseconds(Clock::now() - start);
-            worst = std::max(worst, ms);
+            if (ms > worst) {
+                worst = ms;
+                worstAt = i + 1;
+            }
             total += ms;
             ++frames;
             auto* entry = game::GameEntry::Instance();
@@ -93,6 +96,7 @@ void BM_LoadingFrames(benchmark::State& state) {
         }
     }
     state.counters["worst_frame_ms"] = worst;
+    state.counters["worst_frame_number"] = worstAt; // 1: the entry's start, last: the lobby's build
     state.counters["mean_frame_ms"] = total / std::max(frames, 1);
     state.counters["frames_per_load"] = double(frames) / double(state.iterations());
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -102,10 +103,17 @@ void BM_StreamedDecode(benchmark::State& state) {
     fs::path file = MapFile();
     for (auto _ : state) {
         auto texture = engine::Texture::StreamFile(file).Value();
-        while (texture->ReadyRows() < texture->height()) {
+        // Each band handed straight back, so the decode runs at its own pace.
+        while (!texture->PixelsReleased()) {
+            for (int b = 0; b < texture->BandCount(); ++b) {
+                engine::Texture::Band band;
+                if (texture->TakeBand(b, band)) {
+                    benchmark::DoNotOptimize(band.colour);
+                    texture->BandUploaded(b);
+                }
+            }
             std::this_thread::yield();
         }
-        benchmark::DoNotOptimize(texture.get());
     }
     state.counters["workers"] =
         std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
@@ -193,4 +201,32 @@ BENCHMARK(BM_StreamedLoadGrey)->Unit(benchmark::kMillisecond)->UseManualTime()->
 
 } // namespace
 
-BENCHMARK_MAIN();
+// `--bare-present`: the reference for the window's first frame, a program that opens a 540x960
+// window, presents one cleared frame and prints the wall-clock time then (ms since the epoch).
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--bare-present") {
+        SDL_Init(SDL_INIT_VIDEO);
+        SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED,
+                                              SDL_WINDOWPOS_UNDEFINED, 540, 960, SDL_WINDOW_SHOWN);
+        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!window || !renderer) {
+            std::fprintf(stderr, "bare-present: %s\n", SDL_GetError());
+            return 1;
+        }
+        SDL_SetRenderDrawColor(renderer, 40, 40, 60, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+        std::printf("%lld\n", static_cast<long long>(ms));
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -9,7 +9,7 @@
 #include "game/entry/GameEntry.h"
 #include "game/entry/LoadingScreen.h"
 #include "game/lobby/LobbyControllerUI.h"
-#include "game/lobby/collection/CollectionShortcut.h"
+#include "game/lobby/collection/CollectionLobbyLink.h"
 #include "game/main/MainScene.h"
 #include "game/popups/RatePopup.h"
 #include "game/popups/SettingPopup.h"
@@ -51,10 +51,8 @@ void BuildMainScene(engine::Scene& scene) {
 void GameScenes::Register(engine::Engine& engine) {
     RegisterGameComponents();
     engine.Scenes().Register(ENTRY, BuildEntryScene);
-    engine.Scenes().Register(LOBBY, [](engine::Scene& scene) {
-        LobbyControllerUI::Build(scene);
-        CollectionShortcut::Attach();
-    });
+    CollectionLobbyLink::Install();
+    engine.Scenes().Register(LOBBY, LobbyControllerUI::Build);
     engine.Scenes().Register(MAIN, BuildMainScene);
 }
 

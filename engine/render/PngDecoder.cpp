@@ -38,7 +38,7 @@ void AskForRgba8(png_structp png, png_infop info) {
 }
 
 // Returns the rows decoded; `read.message` says why it stopped short.
-int DecodeRows(PngRead& read, PngDecoder::Size size, std::uint8_t* rgba,
+int DecodeRows(PngRead& read, PngDecoder::Size size, const PngDecoder::RowAt& rowAt,
                const std::function<bool(int)>& rowsDone, bool& cancelled) {
     volatile int rows = 0;
     read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, OnError, OnWarning);
@@ -68,7 +68,7 @@ int DecodeRows(PngRead& read, PngDecoder::Size size, std::uint8_t* rgba,
     for (int pass = 0; pass < passes; ++pass) {
         bool last = pass == passes - 1;
         for (int y = 0; y < size.height; ++y) {
-            png_read_row(read.png, rgba + stride * static_cast<std::size_t>(y), nullptr);
+            png_read_row(read.png, rowAt(y), nullptr);
             // Rows are final only in the last pass of an interlaced picture.
             if (last && ((y + 1) % 32 == 0 || y + 1 == size.height)) {
                 rows = y + 1;
@@ -113,6 +113,15 @@ Result<PngDecoder::Size> PngDecoder::ReadSize(const std::filesystem::path& file)
 PngDecoder::Outcome PngDecoder::Decode(const std::filesystem::path& file, Size size,
                                        std::uint8_t* rgba,
                                        const std::function<bool(int)>& rowsDone) {
+    auto stride = static_cast<std::size_t>(size.width) * 4;
+    return Decode(
+        file, size, [rgba, stride](int y) { return rgba + stride * static_cast<std::size_t>(y); },
+        rowsDone);
+}
+
+PngDecoder::Outcome PngDecoder::Decode(const std::filesystem::path& file, Size size,
+                                       const RowAt& rowAt,
+                                       const std::function<bool(int)>& rowsDone) {
     Outcome out;
     PngRead read;
     read.file = std::fopen(file.c_str(), "rb");
@@ -120,7 +129,7 @@ PngDecoder::Outcome PngDecoder::Decode(const std::filesystem::path& file, Size s
         out.error = "cannot open picture " + file.string();
         return out;
     }
-    out.rows = DecodeRows(read, size, rgba, rowsDone, out.cancelled);
+    out.rows = DecodeRows(read, size, rowAt, rowsDone, out.cancelled);
     if (read.message[0] != '\0') {
         out.error = read.message.data();
     }

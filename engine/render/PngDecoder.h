@@ -30,6 +30,10 @@ public:
     };
     static Outcome Decode(const std::filesystem::path& file, Size size, std::uint8_t* rgba,
                           const std::function<bool(int)>& rowsDone);
+    // The same, each row y written where `rowAt(y)` says (width * 4 bytes).
+    using RowAt = std::function<std::uint8_t*(int)>;
+    static Outcome Decode(const std::filesystem::path& file, Size size, const RowAt& rowAt,
+                          const std::function<bool(int)>& rowsDone);
 };
 
 } // namespace engine

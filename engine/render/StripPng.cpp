@@ -245,7 +245,7 @@ std::optional<File> Open(const std::filesystem::path& path, std::string& error) 
     return f;
 }
 
-std::string DecodeStrip(const File& file, std::size_t s, std::uint8_t* rgba) {
+std::string DecodeStrip(const File& file, std::size_t s, std::uint8_t* rows) {
     const File::Strip& strip = file.strips[s];
     if (strip.length == 0) {
         return "strip missing (file cut short)";
@@ -269,7 +269,7 @@ std::string DecodeStrip(const File& file, std::size_t s, std::uint8_t* rgba) {
     std::string error;
     int first = file.FirstRow(s), end = file.EndRow(s);
     for (int y = first; y < end && error.empty(); ++y) {
-        std::uint8_t* row = rgba + stride * static_cast<std::size_t>(y);
+        std::uint8_t* row = rows + stride * static_cast<std::size_t>(y - first);
         std::uint8_t filter = 0;
         for (auto [out, n] : {std::pair{&filter, std::size_t{1}}, std::pair{row, stride}}) {
             z.next_out = out;

@@ -44,9 +44,9 @@ struct File {
 // with `error` set when it could not be read at all.
 std::optional<File> Open(const std::filesystem::path& path, std::string& error);
 
-// Decodes strip `s` into `rgba` (the whole picture's buffer, rows top first, width * 4 bytes
-// each). Empty on success, the reason otherwise (its rows are then undefined).
-std::string DecodeStrip(const File& file, std::size_t s, std::uint8_t* rgba);
+// Decodes strip `s` into `rows` (its rows only, top first, width * 4 bytes each). Empty on
+// success, the reason otherwise (its rows are then undefined).
+std::string DecodeStrip(const File& file, std::size_t s, std::uint8_t* rows);
 
 } // namespace strippng
 } // namespace engine

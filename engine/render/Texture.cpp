@@ -100,6 +100,41 @@ std::string Describe(std::vector<Failure> failures, int width) {
     return text + "; tiles " + tiles;
 }
 
+// Band buffers of streamed pictures, kept for the next band and the next level instead of
+// faulting in fresh memory each time.
+class BandPool {
+public:
+    static BandPool& Instance() {
+        static BandPool pool;
+        return pool;
+    }
+    PixelBuffer Take(std::size_t bytes) {
+        std::lock_guard lock(mutex);
+        for (auto it = free.begin(); it != free.end(); ++it) {
+            if (it->size() >= bytes) {
+                PixelBuffer b = std::move(*it);
+                free.erase(it);
+                return b;
+            }
+        }
+        return PixelBuffer(bytes);
+    }
+    void Give(PixelBuffer b) {
+        if (b.empty()) {
+            return;
+        }
+        std::lock_guard lock(mutex);
+        if (free.size() < KEEP) {
+            free.push_back(std::move(b));
+        }
+    }
+
+private:
+    static constexpr std::size_t KEEP = 6;
+    std::mutex mutex;
+    std::vector<PixelBuffer> free;
+};
+
 // Rows per strip of a strip PNG, from the chunk right after its header; 0 for any other PNG.
 int StripRowsOf(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -116,82 +151,80 @@ int StripRowsOf(const std::filesystem::path& file) {
 } // namespace
 
 // What the workers and the main thread share while a picture streams. The jobs keep their own
-// reference, so a picture destroyed mid-decode only sets `cancelled`. The rows come in bands
-// that decode independently (a strip PNG's strips, on several workers) or one band read in order.
+// reference, so a picture destroyed mid-decode only sets `cancelled`. The rows come in bands of
+// BAND_ROWS (a strip PNG's strips, decoded side by side; any other PNG read in order), each in a
+// buffer of its own that goes back to the pool once the renderer has uploaded it. Strips are
+// decoded only a few ahead of the uploads, so no more than those few bands are held at once.
 struct Texture::Stream {
+    enum State { PENDING, DECODING, READY, TAKEN };
     struct Band {
         int first = 0, end = 0;
-        std::atomic<int> rows{0}; // decoded from `first`
-        std::atomic<int> grey{0}; // 0 not made, 1 being made, 2 made
-        std::atomic<bool> failed{false};
+        std::atomic<int> state{PENDING};
+        PixelBuffer colour, grey; // set before READY, read by the main thread after it
     };
     std::filesystem::path file;
     int w = 0, h = 0;
-    PixelBuffer rgba;
-    PixelBuffer grey; // allocated by the main thread when asked for, filled by the workers
+    bool makeColour = true, makeGrey = false; // fixed when the decode begins
     std::vector<Band> bands;
-    std::atomic<int> bandsLeft{0};
+    std::atomic<int> bandsLeft{0}; // not READY yet
     std::atomic<bool> cancelled{false};
-    std::atomic<bool> greyWanted{false};
-    // Only the grey look is drawn: it is made in place, over the decoded colour, so one
-    // buffer serves. Set before the jobs start.
-    bool greyOnly = false;
-    bool started = false; // main thread only
     std::atomic<bool> translucent{false};
     std::atomic<bool> finished{false};
-    std::mutex errorMutex;
-    std::vector<Failure> failures; // under errorMutex
-    std::string error;             // written before `finished`, read after it
+    std::mutex mutex; // guards the fields below
+    std::vector<Failure> failures;
+    std::shared_ptr<const strippng::File> strips; // while strips are left to decode
+    std::size_t nextStrip = 0;
+    int inFlight = 0;  // strips decoding or waiting for their upload
+    std::string error; // written before `finished`, read after it
 
-    Stream(int bandRows, int height)
-        : bands(static_cast<std::size_t>(bandRows > 0 ? (height + bandRows - 1) / bandRows : 1)) {
+    Stream(int bandRows, int height) {
+        bandRows = bandRows > 0 ? bandRows : BAND_ROWS;
+        bands = std::vector<Band>(static_cast<std::size_t>((height + bandRows - 1) / bandRows));
         for (std::size_t b = 0; b < bands.size(); ++b) {
-            bands[b].first = bandRows > 0 ? static_cast<int>(b) * bandRows : 0;
-            bands[b].end = bandRows > 0 ? std::min(height, bands[b].first + bandRows) : height;
+            bands[b].first = static_cast<int>(b) * bandRows;
+            bands[b].end = std::min(height, bands[b].first + bandRows);
         }
         bandsLeft = static_cast<int>(bands.size());
     }
     std::size_t RowBytes() const { return static_cast<std::size_t>(w) * 4; }
-    std::uint8_t* Row(int y) { return rgba.data() + RowBytes() * static_cast<std::size_t>(y); }
-    bool Done(const Band& b) const { return b.rows.load() >= b.end - b.first; }
+    std::size_t Bytes(const Band& b) const { return RowBytes() * (b.end - b.first); }
 
-    void MakeGrey(Band& b) {
-        int idle = 0;
-        if (!greyWanted || cancelled || !Done(b) || !b.grey.compare_exchange_strong(idle, 1)) {
-            return;
-        }
-        std::uint8_t* to = greyOnly ? Row(b.first) : grey.data() + RowBytes() * b.first;
-        GreyRows(Row(b.first), to, static_cast<std::size_t>(w) * (b.end - b.first));
-        b.grey = 2;
-    }
-    void CheckTranslucency(const Band& b) {
-        for (const std::uint8_t *p = Row(b.first) + 3, *e = Row(b.end); p < e; p += 4) {
-            if (*p != 255) {
-                translucent = true;
-                return;
-            }
-        }
-    }
     void Fail(Band& b, int goodRows, const std::string& why) {
-        NeutralFill(Row(b.first + goodRows), Row(b.end));
-        b.failed = true;
-        std::lock_guard lock(errorMutex);
+        std::uint8_t* px = b.colour.data();
+        NeutralFill(px + RowBytes() * goodRows, px + Bytes(b));
+        std::lock_guard lock(mutex);
         failures.push_back({b.first + goodRows, b.end, why});
     }
-    void BandFinished(Band& b) {
-        CheckTranslucency(b);
-        b.rows = b.end - b.first;
-        MakeGrey(b);
+    // The band's looks are made; the last band composes the failures for the log.
+    void BandDecoded(Band& b) {
+        const std::uint8_t* px = b.colour.data();
+        for (std::size_t i = 3; i < Bytes(b) && !translucent; i += 4) {
+            if (px[i] != 255) {
+                translucent = true;
+            }
+        }
+        if (makeGrey) {
+            if (makeColour) {
+                b.grey = BandPool::Instance().Take(Bytes(b));
+                GreyRows(b.colour.data(), b.grey.data(), Bytes(b) / 4);
+            } else {
+                GreyRows(b.colour.data(), b.colour.data(), Bytes(b) / 4); // in place
+                b.grey = std::move(b.colour);
+            }
+        }
+        b.state = READY;
         if (--bandsLeft == 0) {
-            std::lock_guard lock(errorMutex);
+            std::lock_guard lock(mutex);
             if (!failures.empty()) {
                 error = "picture " + file.string() + " is damaged, " + Describe(failures, w) +
                         " show a neutral fill";
             }
+            strips.reset();
             finished = true;
         }
     }
     void Start(const std::shared_ptr<Stream>& self);
+    void SubmitStrips(const std::shared_ptr<Stream>& self);
     void DecodeInOrder();
 };
 
@@ -200,40 +233,58 @@ void Texture::Stream::Start(const std::shared_ptr<Stream>& self) {
     std::optional<strippng::File> opened =
         bands.size() > 1 ? strippng::Open(file, why) : std::nullopt;
     if (!opened || opened->width != w || opened->height != h ||
-        opened->strips.size() != bands.size()) {
+        opened->strips.size() != bands.size() || opened->stripRows != bands[0].end) {
         DecodeInOrder();
         return;
     }
-    // One job per strip; the file's bytes go when the last of them is done.
-    auto bytes = std::make_shared<const strippng::File>(std::move(*opened));
-    for (std::size_t s = 0; s < bands.size(); ++s) {
-        DecodeWorkers().Submit([self, bytes, s] {
+    {
+        std::lock_guard lock(mutex);
+        strips = std::make_shared<const strippng::File>(std::move(*opened));
+    }
+    SubmitStrips(self);
+}
+
+// Keeps STRIPS_AHEAD strips decoding or waiting for their upload; called as uploads free them.
+void Texture::Stream::SubmitStrips(const std::shared_ptr<Stream>& self) {
+    std::lock_guard lock(mutex);
+    for (; strips && !cancelled && nextStrip < bands.size() && inFlight < STRIPS_AHEAD;
+         ++nextStrip, ++inFlight) {
+        std::size_t s = nextStrip;
+        bands[s].state = DECODING;
+        DecodeWorkers().Submit([self, file = strips, s] {
             Band& b = self->bands[s];
             if (self->cancelled) {
                 return;
             }
-            std::string failed = strippng::DecodeStrip(*bytes, s, self->rgba.data());
+            b.colour = BandPool::Instance().Take(self->Bytes(b));
+            std::string failed = strippng::DecodeStrip(*file, s, b.colour.data());
             if (!failed.empty()) {
                 self->Fail(b, 0, failed);
             }
-            self->BandFinished(b);
+            self->BandDecoded(b);
         });
     }
 }
 
-// Any other PNG: libpng reads its rows in order, and each band is done as its rows arrive.
+// Any other PNG: libpng reads its rows in order into the bands, each done as its rows arrive.
 void Texture::Stream::DecodeInOrder() {
+    for (Band& b : bands) {
+        b.colour = BandPool::Instance().Take(Bytes(b));
+        b.state = DECODING;
+    }
+    int bandRows = bands[0].end;
     std::size_t next = 0;
     auto rowsDone = [this, &next](int n) {
         for (; next < bands.size() && bands[next].end <= n; ++next) {
-            BandFinished(bands[next]);
-        }
-        if (next < bands.size()) {
-            bands[next].rows = n - bands[next].first;
+            BandDecoded(bands[next]);
         }
         return !cancelled.load();
     };
-    PngDecoder::Outcome out = PngDecoder::Decode(file, {w, h}, rgba.data(), rowsDone);
+    auto rowAt = [this, bandRows](int y) {
+        Band& b = bands[static_cast<std::size_t>(y / bandRows)];
+        return b.colour.data() + RowBytes() * (y - b.first);
+    };
+    PngDecoder::Outcome out = PngDecoder::Decode(file, {w, h}, rowAt, rowsDone);
     if (out.cancelled) {
         return;
     }
@@ -243,7 +294,7 @@ void Texture::Stream::DecodeInOrder() {
         if (good < b.end - b.first) {
             Fail(b, good, out.error.empty() ? "truncated" : out.error);
         }
-        BandFinished(b);
+        BandDecoded(b);
     }
 }
 
@@ -252,7 +303,7 @@ Texture::Texture(std::string name, int width, int height, PixelBuffer rgba)
 
 Texture::~Texture() {
     if (stream) {
-        stream->cancelled = true;
+        DropStream();
     }
     if (auto* listener = deviceListener.load()) {
         listener->OnTextureReleased(id);
@@ -300,8 +351,8 @@ void Texture::StartStream() {
     s->file = source;
     s->w = w;
     s->h = h;
-    s->rgba = PixelBuffer(DecodedBytes());
     stream = s;
+    started = false;
     released = false;
     errorLogged = false;
     ++revision;
@@ -310,35 +361,27 @@ void Texture::StartStream() {
 // The decode starts when the pixels are first asked for: by then the renderer has said which
 // looks it draws, so a picture drawn grey only never holds a colour copy beside its grey one.
 void Texture::BeginDecode() {
-    if (stream && !stream->started) {
-        stream->started = true;
-        DecodeWorkers().Submit([s = stream] { s->Start(s); });
+    if (!stream || started) {
+        return;
     }
+    started = true;
+    stream->makeGrey = greyWanted;
+    stream->makeColour = colourWanted || !greyWanted;
+    DecodeWorkers().Submit([s = stream] { s->Start(s); });
 }
 
 const PixelBuffer& Texture::Pixels() const {
-    if (stream) {
-        return stream->greyOnly ? NoPixels() : stream->rgba;
-    }
-    return pixels;
+    return stream ? NoPixels() : pixels;
 }
 
 PixelBuffer& Texture::MutablePixels() {
-    if (stream && stream->greyOnly) {
-        // Its buffer holds the grey look: the colours come from the file again.
-        DropStream();
+    if (IsStreamed()) {
+        // Changed pixels no longer match the file: decode it whole and keep the pixels here.
+        if (stream) {
+            DropStream();
+        }
         auto whole = LoadFile(source);
         pixels = whole ? std::move((*whole)->pixels) : PixelBuffer();
-        source.clear();
-    }
-    if (stream) {
-        BeginDecode();
-        // Changed pixels no longer match the file: wait for the decode and keep them here.
-        while (!stream->finished) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        pixels = std::move(stream->rgba);
-        stream.reset();
         source.clear();
     }
     ++revision;
@@ -347,7 +390,7 @@ PixelBuffer& Texture::MutablePixels() {
 
 int Texture::ReadyRows() {
     if (!stream) {
-        return HasPixels() ? h : 0;
+        return !pixels.empty() || released ? h : 0;
     }
     BeginDecode();
     if (stream->finished) {
@@ -362,92 +405,81 @@ int Texture::ReadyRows() {
     // Every row is ready only once the failures, if any, are known and logged.
     int rows = 0;
     for (const Stream::Band& b : stream->bands) {
-        int done = b.rows.load();
-        rows = b.first + done;
-        if (done < b.end - b.first) {
+        if (b.state.load() < Stream::READY) {
             break;
         }
+        rows = b.end;
     }
     return std::min(rows, h - 1);
 }
 
-bool Texture::RowsReady(int from, int to, bool grey) {
-    if (!stream) {
-        return !grey && HasPixels();
+int Texture::BandCount() const {
+    return stream ? static_cast<int>(stream->bands.size()) : 0;
+}
+
+bool Texture::TakeBand(int band, Band& out) {
+    if (!stream || band < 0 || band >= BandCount()) {
+        return false;
     }
-    if (!grey && stream->greyOnly) {
-        return false; // the colours are not decoded
+    BeginDecode();
+    Stream::Band& b = stream->bands[static_cast<std::size_t>(band)];
+    if (b.state.load() != Stream::READY) {
+        return false;
     }
-    ReadyRows(); // starts the decode, logs a failure once it is known
-    for (const Stream::Band& b : stream->bands) {
-        if (b.end > from && b.first < to && (grey ? b.grey.load() != 2 : !stream->Done(b))) {
-            return false;
-        }
-    }
+    out.first = b.first;
+    out.end = b.end;
+    out.colour = stream->makeColour ? b.colour.data() : nullptr;
+    out.grey = stream->makeGrey ? b.grey.data() : nullptr;
     return true;
 }
 
+void Texture::BandUploaded(int band) {
+    if (!stream || band < 0 || band >= BandCount()) {
+        return;
+    }
+    Stream::Band& b = stream->bands[static_cast<std::size_t>(band)];
+    int ready = Stream::READY;
+    if (!b.state.compare_exchange_strong(ready, Stream::TAKEN)) {
+        return;
+    }
+    BandPool::Instance().Give(std::move(b.colour));
+    BandPool::Instance().Give(std::move(b.grey));
+    {
+        std::lock_guard lock(stream->mutex);
+        if (stream->strips || stream->inFlight > 0) {
+            --stream->inFlight;
+        }
+    }
+    stream->SubmitStrips(stream);
+    bool all = std::all_of(stream->bands.begin(), stream->bands.end(),
+                           [](const Stream::Band& x) { return x.state.load() == Stream::TAKEN; });
+    if (all) {
+        ReadyRows(); // logs a failure before the stream goes
+        DropStream();
+        released = true;
+    }
+}
+
+bool Texture::Makes(bool grey) const {
+    if (!stream) {
+        return false;
+    }
+    if (!started) {
+        return grey ? greyWanted : (colourWanted || !greyWanted);
+    }
+    return grey ? stream->makeGrey : stream->makeColour;
+}
+
 bool Texture::HasTranslucency() const {
-    return stream && stream->translucent;
+    return stream ? stream->translucent.load() : translucentSeen;
 }
 
 void Texture::WantColour() {
     colourWanted = true;
 }
 
-bool Texture::GreyOnly() const {
-    return stream && stream->greyOnly;
-}
-
 void Texture::WantGrey() {
-    if (!stream || stream->greyWanted) {
-        return;
-    }
-    if (!stream->started && !colourWanted) {
-        stream->greyOnly = true;
-        stream->greyWanted = true;
-        BeginDecode();
-        return;
-    }
-    stream->grey = PixelBuffer(DecodedBytes());
-    stream->greyWanted = true;
-    BeginDecode();
-    // Bands decoded before this make their grey in a job of their own; later ones as they finish.
-    auto s = stream;
-    DecodeWorkers().Submit([s] {
-        for (Stream::Band& b : s->bands) {
-            s->MakeGrey(b);
-        }
-    });
-}
-
-int Texture::GreyReadyRows() const {
-    if (!stream) {
-        return 0;
-    }
-    int rows = 0;
-    for (const Stream::Band& b : stream->bands) {
-        if (b.grey.load() != 2) {
-            break;
-        }
-        rows = b.end;
-    }
-    return rows;
-}
-
-const PixelBuffer& Texture::GreyPixels() const {
-    if (!stream) {
-        return NoPixels();
-    }
-    return stream->greyOnly ? stream->rgba : stream->grey;
-}
-
-void Texture::ReleasePixels() {
-    if (!IsStreamed() || !stream || !stream->finished) {
-        return;
-    }
-    DropStream();
-    released = true;
+    greyWanted = true;
 }
 
 void Texture::Redecode() {
@@ -457,9 +489,17 @@ void Texture::Redecode() {
 }
 
 void Texture::DropStream() {
-    stream->cancelled = true; // a late grey pass in the pool has nothing left to do
-    // Unmapping a map's worth of pages takes milliseconds: a worker does it, not this frame.
-    DecodeWorkers().Submit([s = std::move(stream)]() mutable { s.reset(); });
+    stream->cancelled = true;
+    translucentSeen = stream->translucent;
+    // Band buffers still held go back to the pool; a job still running keeps its stream alive.
+    if (stream->finished) {
+        for (Stream::Band& b : stream->bands) {
+            if (b.state.load() == Stream::READY) {
+                BandPool::Instance().Give(std::move(b.colour));
+                BandPool::Instance().Give(std::move(b.grey));
+            }
+        }
+    }
     stream.reset();
 }
 

@@ -21,15 +21,15 @@ public:
 // A decoded picture: RGBA8 pixels, row-major, top row first. The backend uploads it on first
 // draw (as tiles of at most 2048 x 2048) and keys its device copy by Id().
 //
-// A streamed picture (StreamFile) knows its size at once and gets its pixels from a worker
-// thread: ReadyRows() says how many rows of Pixels() are final. Once the backends hold it, its
-// CPU pixels are released (ReleasePixels) and decoded again from the file only if a backend
-// needs them once more.
+// A streamed picture (StreamFile) knows its size at once and gets its pixels from worker threads
+// as bands of rows, each handed to the renderer once (TakeBand, BandUploaded) and then gone:
+// it never holds the whole picture on the CPU. Once every band is uploaded the picture is
+// "released"; a backend that needs its pixels again asks for a new stream (Redecode).
 class Texture {
 public:
     // Decodes a PNG to RGBA8 on the calling thread. Thread-safe.
     static Result<std::shared_ptr<Texture>> LoadFile(const std::filesystem::path& path);
-    // A picture larger than one tile streams from a worker; a smaller one is decoded at once.
+    // A picture larger than one tile streams from workers; a smaller one is decoded at once.
     // Fails only when the file is missing or not a PNG; a decode error later leaves a neutral
     // fill where rows are missing and is logged with the file and tiles.
     static Result<std::shared_ptr<Texture>> StreamFile(const std::filesystem::path& path);
@@ -41,6 +41,11 @@ public:
 
     static constexpr int STREAM_TILE = 2048;
     static constexpr std::uint8_t NEUTRAL_FILL = 128;
+    // Rows per band of a streamed picture that is not a strip PNG (a strip PNG's are its strips).
+    static constexpr int BAND_ROWS = 256;
+    // Strips decoded ahead of the uploads: enough to keep the workers busy, few enough that
+    // the bands held stay a small part of the picture.
+    static constexpr int STRIPS_AHEAD = 5;
 
     const std::string& name() const { return textureName; }
     int width() const { return w; }
@@ -48,34 +53,45 @@ public:
     std::uint64_t Id() const { return id; }
     // Bumped when the pixels change, so a device copy can be refreshed.
     std::uint32_t Revision() const { return revision; }
-    bool HasPixels() const { return !Pixels().empty(); }
+    // Whether it can be drawn: its pixels are here, or stream (until it is unloaded).
+    bool HasPixels() const { return IsStreamed() ? !unloaded : !pixels.empty(); }
+    // Empty for a streamed picture: its pixels come as bands.
     const PixelBuffer& Pixels() const;
     PixelBuffer& MutablePixels();
     std::size_t DecodedBytes() const { return static_cast<std::size_t>(w) * h * 4; }
 
     bool IsStreamed() const { return !source.empty(); }
-    // Rows of Pixels() that are final (height() for a picture that is not streaming). Logs a
-    // failed decode once, on the asking thread (the main one), naming the file and tiles.
+    // Rows decoded in order from the top (height() once every band is, and for a picture that
+    // is not streaming or whose bands are all uploaded). Starts the decode if it has not begun.
+    // Logs a failed decode once, on the asking thread (the main one), naming the file and tiles.
     int ReadyRows();
-    // Whether rows [from, to) are final (with `grey`, their grey look); bands decode out of
-    // order, so a lower tile may be ready before an upper one.
-    bool RowsReady(int from, int to, bool grey = false);
     // Whether a pixel is not fully opaque; known once every row is ready.
     bool HasTranslucency() const;
-    // The grey look (Rec. 601 luma), made by the worker alongside the decode once asked for.
-    // Asked for before the decode starts and with no colour wanted, it is made in place and
-    // Pixels() stays empty: a later colour draw streams the picture again.
-    void WantGrey();
-    // Says the colours are drawn too, so a later grey request keeps them.
-    void WantColour();
-    bool GreyOnly() const;
-    int GreyReadyRows() const;
-    const PixelBuffer& GreyPixels() const;
 
-    // Drops the CPU pixels of a streamed picture whose device copies are made; they stay.
-    void ReleasePixels();
+    // The looks the renderer draws, said before the decode begins (it begins at the first
+    // ReadyRows or TakeBand): a picture drawn grey only gets its grey look made in place, with
+    // no colour copy beside it. A look asked for later comes with the next stream.
+    void WantColour();
+    void WantGrey();
+    // Whether the current stream makes this look.
+    bool Makes(bool grey) const;
+
+    // One band of a streamed picture: rows [first, end), width() * 4 bytes a row, in each look
+    // the stream makes (null for the other).
+    struct Band {
+        int first = 0, end = 0;
+        const std::uint8_t* colour = nullptr;
+        const std::uint8_t* grey = nullptr;
+    };
+    int BandCount() const;
+    // The band if it is decoded and not handed back yet.
+    bool TakeBand(int band, Band& out);
+    // The band is on the device: its buffers go back for the next bands.
+    void BandUploaded(int band);
+
+    // Every band of the stream was uploaded; the pixels are only on the device now.
     bool PixelsReleased() const { return released; }
-    // Streams the pixels again (a device lost its copy after ReleasePixels).
+    // Streams the pixels again (a device lost its copy, or a look was missing).
     void Redecode();
     // Frees the pixels and the device copy; the size stays known. Draws of it show nothing.
     void Unload();
@@ -101,7 +117,9 @@ private:
     bool released = false;
     bool errorLogged = false;
     bool unloaded = false;
-    bool colourWanted = false;
+    bool started = false; // the current stream's decode has begun
+    bool colourWanted = false, greyWanted = false;
+    bool translucentSeen = false; // kept from a stream that is gone
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/routine/Wait.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutBinder.h"
+#include "game/entry/LatePicture.h"
 #include "kit/utils/KitRandom.h"
 #include "sdk/mediation/AdCover.h"
 #include "sdk/mediation/MediationManager.h"
@@ -51,6 +52,8 @@ AdLoading* AdLoading::Create() {
             cover.containers.push_back(&variant);
         }
     }
+    // The variants' full-screen art decodes on a worker rather than here, at start.
+    LatePicture::LoadAll(cover);
     sdk::AdCover::Install([] { Open(); }, [] { Close(); });
     return &cover;
 }

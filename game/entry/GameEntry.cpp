@@ -170,7 +170,8 @@ void GameEntry::HandOver() {
     const char* next = GameData::GameplayTutorial() ? GameScenes::LOBBY : GameScenes::MAIN;
     char took[32];
     std::snprintf(took, sizeof took, "%.2f", engine::Time::unscaledTime());
-    engine::Log::Info(std::string("entry: loading done after ") + took + " s, opening " + next);
+    engine::Log::Info(std::string("entry: loading done, opening ") + next + " (" + took +
+                      " s after the first frame)");
     engine::Engine::Current().Scenes().LoadScene(next);
     if (loadingContainer) {
         engine::Ref<engine::GameObject> screen(&loadingContainer->gameObject());

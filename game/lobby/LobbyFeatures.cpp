@@ -301,7 +301,8 @@ void LobbyControllerUI::OpenSetting() {
 }
 
 void LobbyControllerUI::OnKey(char key) {
-    if (!IsFree()) {
+    // The popups guard their own showings; only the lobby's own sequences keep the keys out.
+    if (isAnimationPlaying || blockInput || leaving) {
         return;
     }
     if (key == 'r' && ratePopup) {

@@ -3,6 +3,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "game/common/CatIconContainer.h"
 #include "game/effects/AnimationEventPlayVfx.h"
+#include "game/entry/LatePicture.h"
 #include "game/entry/LoadingScreen.h"
 #include "game/lobby/LobbyControllerUI.h"
 #include "game/lobby/claim/ClaimItemPopup.h"
@@ -20,6 +21,11 @@
 #include "game/main/hud/MagicStickButton.h"
 #include "game/main/lose/LosePopup.h"
 #include "game/main/lose/LosePopupTimer.h"
+#include "game/main/tutorial/GameplayTutorials.h"
+#include "game/main/tutorial/Tutorial01Controller.h"
+#include "game/main/tutorial/Tutorial02Controller.h"
+#include "game/main/tutorial/Tutorial03Controller.h"
+#include "game/main/tutorial/Tutorial04Controller.h"
 #include "game/popups/CoverPicture.h"
 #include "game/popups/DeleteConfirmPopup.h"
 #include "game/popups/RatePopup.h"
@@ -56,7 +62,17 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<AnimationEventPlayVfx>("AnimationEventPlayVfx");
     ComponentRegistry::Register<LosePopup>("LosePopup");
     ComponentRegistry::Register<LosePopupTimer>("LosePopupTimer");
+    ComponentRegistry::Register<GameplayTutorials>("GameplayTutorials");
+    ComponentRegistry::Register<Tutorial01Controller>("Tutorial01Controller");
+    ComponentRegistry::Register<Tutorial02Controller>("Tutorial02Controller");
+    ComponentRegistry::Register<Tutorial03Controller>("Tutorial03Controller");
+    ComponentRegistry::Register<Tutorial04Controller>("Tutorial04Controller");
     RegisterCollectionComponents();
+    ComponentRegistry::Register("LatePicture", [](engine::GameObject& o, const nlohmann::json& p) {
+        auto& picture = o.AddComponent<LatePicture>();
+        picture.path = p.at("path").get<std::string>();
+        return static_cast<engine::Component*>(&picture);
+    });
 }
 
 } // namespace game

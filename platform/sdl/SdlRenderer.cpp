@@ -170,6 +170,7 @@ std::vector<SdlRenderer::Tile> SdlRenderer::Upload(const Texture& texture,
                               pixels + static_cast<std::size_t>(y) * pitch + x * 4, pitch);
             SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+            t.rowsIn = t.h;
             tiles.push_back(t);
         }
     }
@@ -235,86 +236,119 @@ std::vector<SdlRenderer::Tile> SdlRenderer::CreateTiles(const Texture& texture) 
     return tiles;
 }
 
-void SdlRenderer::FillTile(Tile& tile, const Texture& texture, const PixelBuffer& src) {
-    tile.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                     tile.w, tile.h);
-    if (!tile.texture) {
-        Log::Error("render: cannot create a texture for '" + texture.name() +
-                   "': " + SDL_GetError());
-        return;
-    }
-    auto pitch = static_cast<std::size_t>(texture.width()) * 4;
-    SDL_UpdateTexture(tile.texture, nullptr,
-                      src.data() + tile.y * pitch + static_cast<std::size_t>(tile.x) * 4,
-                      static_cast<int>(pitch));
-    SDL_SetTextureBlendMode(tile.texture, tile.blend);
-    SDL_SetTextureScaleMode(tile.texture, SDL_ScaleModeLinear);
+bool SdlRenderer::Complete(const std::vector<Tile>& tiles) {
+    return !tiles.empty() &&
+           std::all_of(tiles.begin(), tiles.end(), [](const Tile& t) { return t.rowsIn >= t.h; });
 }
 
-// Fills the tiles whose rows have arrived, within this frame's upload budget. Tiles not filled
-// yet draw nothing, so the scene's background shows there until they come.
+// Rows [first, end) of a picture into the tiles they cross. A tile's device texture is made
+// with its first rows, which spreads the cost of making them (a software renderer clears each
+// one) over the frames; it is drawn once all its rows are in.
+void SdlRenderer::UploadRows(std::vector<Tile>& tiles, const Texture& texture, int first, int end,
+                             const std::uint8_t* rows) {
+    auto pitch = static_cast<std::size_t>(texture.width()) * 4;
+    for (Tile& t : tiles) {
+        int y0 = std::max(first, t.y), y1 = std::min(end, t.y + t.h);
+        if (y0 >= y1) {
+            continue;
+        }
+        if (!t.texture) {
+            t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_STATIC, t.w, t.h);
+            if (!t.texture) {
+                Log::Error("render: cannot create a texture for '" + texture.name() +
+                           "': " + SDL_GetError());
+                t.rowsIn = t.h; // draws nothing rather than waiting for ever
+                continue;
+            }
+            SDL_SetTextureBlendMode(t.texture, t.blend);
+            SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+        }
+        SDL_Rect r{0, y0 - t.y, t.w, y1 - y0};
+        SDL_UpdateTexture(t.texture, &r,
+                          rows + (y0 - first) * pitch + static_cast<std::size_t>(t.x) * 4,
+                          static_cast<int>(pitch));
+        t.rowsIn += y1 - y0;
+    }
+}
+
+// Uploads the bands the workers have ready, within this frame's byte budget (headless: all of
+// them, waiting for the rest), into every look the stream makes; each band's buffers go back
+// as soon as it is on the device.
+void SdlRenderer::UploadBands(Texture& texture, DeviceTexture& device) {
+    std::size_t bandBytes = static_cast<std::size_t>(texture.width()) * 4 * Texture::BAND_ROWS;
+    for (;;) {
+        bool took = false;
+        for (int b = 0; b < texture.BandCount(); ++b) {
+            if (!waitForPictures && uploadBytesLeft < bandBytes && uploadedThisFrame) {
+                return;
+            }
+            Texture::Band band;
+            if (!texture.TakeBand(b, band)) {
+                continue;
+            }
+            for (bool grey : {false, true}) {
+                const std::uint8_t* px = grey ? band.grey : band.colour;
+                std::vector<Tile>& tiles = grey ? device.greyTiles : device.tiles;
+                if (!px) {
+                    continue;
+                }
+                if (tiles.empty()) {
+                    tiles = CreateTiles(texture);
+                }
+                UploadRows(tiles, texture, band.first, band.end, px);
+                uploadBytesLeft -= std::min(uploadBytesLeft, bandBytes);
+            }
+            uploadedThisFrame = true;
+            took = true;
+            texture.BandUploaded(b); // the last one releases the stream
+            if (texture.PixelsReleased()) {
+                // Wall-clock time, so a script can set it against a process's start.
+                auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+                Log::Info("render: picture '" + texture.name() + "' is all on the device at " +
+                          std::to_string(ms) + " ms");
+            }
+        }
+        if (!waitForPictures || texture.PixelsReleased() || texture.BandCount() == 0) {
+            return;
+        }
+        if (!took) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+}
+
+// Tiles whose bands have not all arrived draw nothing, so the scene's background shows there
+// until they come.
 std::vector<SdlRenderer::Tile>*
 SdlRenderer::StreamedTiles(Texture& texture, RenderMaterial material, DeviceTexture& device) {
     bool grey = material == RenderMaterial::Grey;
     (grey ? device.wantsGrey : device.wantsFull) = true;
     std::vector<Tile>& tiles = grey ? device.greyTiles : device.tiles;
-    std::vector<bool>& filled = grey ? device.greyFilled : device.filled;
     if (tiles.empty()) {
         tiles = CreateTiles(texture);
-        filled.assign(tiles.size(), false);
         if (tiles.empty()) {
             return nullptr;
         }
     }
-    bool missing = std::find(filled.begin(), filled.end(), false) != filled.end();
-    if (missing && texture.PixelsReleased()) {
-        // This look was not on the device when the CPU copy went (a new renderer, a lost
-        // device): stream it again. A window shows the tiles as they come; a headless frame
-        // starts over with the new revision at once and waits for it.
+    if (!Complete(tiles) && texture.PixelsReleased()) {
+        // This look is not on the device and the stream is gone (a new renderer, a lost device,
+        // a look asked for after the decode began): stream it again. A window shows the tiles
+        // as they come; a headless frame starts over with the new revision at once and waits.
         texture.Redecode();
         return waitForPictures ? Tiles(texture, material) : nullptr;
     }
-    if (grey) {
-        texture.WantGrey();
-    } else {
-        texture.WantColour();
+    grey ? texture.WantGrey() : texture.WantColour();
+    bool makesThisLook = texture.Makes(grey);
+    UploadBands(texture, device);
+    if (waitForPictures && makesThisLook == false && texture.PixelsReleased()) {
+        return Tiles(texture, material); // the stream that makes it
     }
-    if (waitForPictures) {
-        while (texture.ReadyRows() < texture.height() ||
-               (grey && texture.GreyReadyRows() < texture.height())) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        uploadsLeft = static_cast<int>(tiles.size());
-    }
-    int rows = texture.ReadyRows();
-    const PixelBuffer& src = grey ? texture.GreyPixels() : texture.Pixels();
-    for (std::size_t t = 0; t < tiles.size() && uploadsLeft > 0; ++t) {
-        Tile& tile = tiles[t];
-        if (!filled[t] && !src.empty() && texture.RowsReady(tile.y, tile.y + tile.h, grey)) {
-            FillTile(tile, texture, src); // logged when it fails; the tile then draws nothing
-            filled[t] = true;
-            --uploadsLeft;
-        }
-    }
-    device.opaque = rows == texture.height() && !texture.HasTranslucency();
-    pendingUploads =
-        pendingUploads || std::find(filled.begin(), filled.end(), false) != filled.end();
-    ReleaseWhenHeld(texture, device);
+    device.opaque = texture.ReadyRows() == texture.height() && !texture.HasTranslucency();
+    pendingUploads = pendingUploads || !Complete(tiles);
     return &tiles;
-}
-
-// The CPU copy goes once every look drawn so far is on the device: nothing else reads the
-// pixels of a streamed picture (taps hit colliders).
-void SdlRenderer::ReleaseWhenHeld(Texture& texture, const DeviceTexture& device) {
-    auto complete = [](const std::vector<bool>& f) {
-        return !f.empty() && std::find(f.begin(), f.end(), false) == f.end();
-    };
-    // A grey-only stream has no colours to give: they stream again once it is released.
-    if ((!device.wantsFull || complete(device.filled) || texture.GreyOnly()) &&
-        (!device.wantsGrey || complete(device.greyFilled)) &&
-        texture.ReadyRows() == texture.height()) {
-        texture.ReleasePixels();
-    }
 }
 
 void SdlRenderer::SetBlend(std::vector<Tile>& tiles, bool blend) {
@@ -339,7 +373,8 @@ void SdlRenderer::SetClip(const ClipRect& clip) {
 void SdlRenderer::Draw(const RenderList& list) {
     FreeReleased();
     drawCalls = 0;
-    uploadsLeft = TILE_UPLOADS_PER_FRAME;
+    uploadBytesLeft = uploadBytesPerFrame;
+    uploadedThisFrame = false;
     pendingUploads = false;
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, ToByte(list.clearColor.r), ToByte(list.clearColor.g),
@@ -501,7 +536,7 @@ void SdlRenderer::DrawTiled(const RenderList& list, const RenderCommand& cmd,
         }
         for (std::size_t t = 0; t < tiles.size(); ++t) {
             const Tile& tile = tiles[t];
-            if (!tile.texture) {
+            if (!tile.texture || tile.rowsIn < tile.h) {
                 continue; // a streamed tile not filled yet
             }
             float u0 = tile.x / W, u1 = (tile.x + tile.w) / W;

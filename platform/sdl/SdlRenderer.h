@@ -40,8 +40,10 @@ public:
     void DeviceReset();
 
     int TileSize() const { return tileSize; }
-    // Tiles of streamed pictures uploaded per frame at most, so no frame holds long.
-    static constexpr int TILE_UPLOADS_PER_FRAME = 1;
+    // Bytes of streamed pictures uploaded per frame (at least one band), so no frame holds
+    // long: a tile's worth.
+    static constexpr std::size_t UPLOAD_BYTES_PER_FRAME = std::size_t{MAX_TILE} * MAX_TILE * 4;
+    void SetUploadBytesPerFrame(std::size_t bytes) { uploadBytesPerFrame = bytes; }
     // Headless frames are stepped, not timed: there a frame waits for the streamed pictures it
     // draws and fills all their tiles, so what it shows does not depend on the decoder's speed.
     void SetWaitForPictures(bool wait) { waitForPictures = wait; }
@@ -58,6 +60,7 @@ private:
         SDL_Texture* texture = nullptr;
         int x = 0, y = 0, w = 0, h = 0;
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        int rowsIn = 0; // rows uploaded; drawn once all are in
     };
     struct DeviceTexture {
         std::uint32_t revision = 0;
@@ -65,10 +68,9 @@ private:
         bool opaque = false; // every pixel has full alpha
         std::vector<Tile> tiles;
         std::vector<Tile> greyTiles; // made on the first grey draw
-        // A streamed picture's tiles exist before their pixels do: which ones are filled.
+        // A streamed picture's tiles exist before their pixels do.
         bool streamed = false;
         bool wantsFull = false, wantsGrey = false;
-        std::vector<bool> filled, greyFilled;
     };
     struct Batch {
         int tile = -1;
@@ -80,8 +82,10 @@ private:
     std::vector<Tile>* StreamedTiles(Texture& texture, RenderMaterial material,
                                      DeviceTexture& device);
     std::vector<Tile> CreateTiles(const Texture& texture);
-    void FillTile(Tile& tile, const Texture& texture, const PixelBuffer& src);
-    void ReleaseWhenHeld(Texture& texture, const DeviceTexture& device);
+    static bool Complete(const std::vector<Tile>& tiles);
+    void UploadRows(std::vector<Tile>& tiles, const Texture& texture, int first, int end,
+                    const std::uint8_t* rows);
+    void UploadBands(Texture& texture, DeviceTexture& device);
     std::vector<Tile> Upload(const Texture& texture, const std::uint8_t* pixels);
     void FreeReleased();
     static void FreeTiles(std::vector<Tile>& tiles);
@@ -106,7 +110,9 @@ private:
     std::vector<SDL_Vertex> frameVertices;
     Batch batch;
     int drawCalls = 0;
-    int uploadsLeft = TILE_UPLOADS_PER_FRAME;
+    std::size_t uploadBytesPerFrame = UPLOAD_BYTES_PER_FRAME;
+    std::size_t uploadBytesLeft = UPLOAD_BYTES_PER_FRAME;
+    bool uploadedThisFrame = false;
     bool pendingUploads = false;
     bool waitForPictures = false;
 };

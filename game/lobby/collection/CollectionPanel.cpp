@@ -182,6 +182,7 @@ engine::GameObject* CollectionPanel::GetCellView(engine::ListView& list, int row
     if (!view) {
         return cell;
     }
+    cell->SetName("row_" + std::to_string(row));
     view->SetData(collections, CurrentTab, CARDS_PER_ROW * row,
                   [this](const CollectionItemData& cat) { OnSelect(cat); });
     return cell;

@@ -27,11 +27,8 @@ class CollectionItemPopup;
 // The collection screen: every cat of the catalogue as a card in a two-column scrolling grid,
 // on a tab of normal cats and a tab of legendary cats (open from level 7). A full-screen panel
 // of the lobby, created hidden; the lobby's collection button calls Show and shows its own
-// screen again on OnClosed. Layout "UI/CollectionPanel", rows "UI/CollectionCard".
-//
-//   collectionPanel = CollectionPanel::Create();
-//   collectionPanel->OnClosed.Subscribe([this] { container->SetActive(true); });
-//   badge->SetEnableIcon(CollectionPanel::HasNewCat());
+// screen again on OnClosed (CollectionLobbyLink wires the two). Layout "UI/CollectionPanel",
+// rows "UI/CollectionCard", named "row_N" by the row they show.
 class CollectionPanel : public engine::Component, public engine::ListViewDataSource {
 public:
     static constexpr const char* LAYOUT = "UI/CollectionPanel";
@@ -51,6 +48,8 @@ public:
     std::vector<const CollectionItemData*> collections;
     int maxQuantity = 0;
     int quantity = 0;
+    // Held for whoever opened the panel (the lobby's link), so it ends with the panel.
+    engine::Connection lobbyConnection;
 
     // The panel, hidden, with its detail popup; null (logged) when the layout is missing.
     static CollectionPanel* Create(engine::Transform* parent = nullptr);

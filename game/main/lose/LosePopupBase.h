@@ -32,7 +32,8 @@ public:
     // counters back into play (hearts, or the 30-second countdown) here.
     engine::Event<LosePopupBase> OnRevived;
     // On try again, after the record was reset and before the scene reloads: the gameplay
-    // screen starts the transition's cat-icon out animation here, when there is a transition.
+    // screen sends a transition still up on its way here (its cat icon's out animation opens
+    // play of the reloaded level).
     engine::Event<LosePopupBase> OnAgain;
 
     // Opens the rewarded advert; on success the subclass revives.

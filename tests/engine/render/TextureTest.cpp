@@ -53,21 +53,42 @@ std::filesystem::path WriteStrips(const testsupport::TempContent& dir, const std
     return file;
 }
 
-int WaitForRows(Texture& t) {
-    for (int i = 0; i < 20000 && t.ReadyRows() < t.height(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// Takes every band of a streamed picture as a renderer would, copying out one look, until the
+// stream is released; empty when that look is not made.
+std::vector<std::uint8_t> Drain(Texture& t, bool grey = false) {
+    std::vector<std::uint8_t> out(t.DecodedBytes());
+    auto stride = static_cast<std::size_t>(t.width()) * 4;
+    bool made = false;
+    for (int i = 0; i < 20000 && !t.PixelsReleased(); ++i) {
+        bool took = false;
+        for (int b = 0; b < t.BandCount(); ++b) {
+            Texture::Band band;
+            if (t.TakeBand(b, band)) {
+                if (const std::uint8_t* px = grey ? band.grey : band.colour) {
+                    std::copy_n(px, stride * (band.end - band.first),
+                                out.data() + stride * band.first);
+                    made = true;
+                }
+                t.BandUploaded(b);
+                took = true;
+            }
+        }
+        if (!took) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
-    return t.ReadyRows();
+    EXPECT_TRUE(t.PixelsReleased());
+    return made ? out : std::vector<std::uint8_t>();
 }
 
 } // namespace
 
 // Big and small pictures decode to the same bytes, whether streamed or not; the grey look of a
-// streamed one is the luma of its pixels.
+// streamed one is the luma of its pixels, made beside the colours or, drawn grey only, in place.
 TEST(TextureTest, StreamedAndDirectDecodesAgree) {
     testsupport::TempContent dir;
-    auto px = Pattern(2100, 24);
-    auto file = WritePng(dir, "wide", 2100, 24, px);
+    auto px = Pattern(2100, 600);
+    auto file = WritePng(dir, "wide", 2100, 600, px);
 
     auto direct = Texture::LoadFile(file);
     ASSERT_TRUE(direct) << direct.Error();
@@ -78,39 +99,53 @@ TEST(TextureTest, StreamedAndDirectDecodesAgree) {
     ASSERT_TRUE(streamed) << streamed.Error();
     Texture& t = **streamed;
     EXPECT_TRUE(t.IsStreamed());
+    EXPECT_TRUE(t.Pixels().empty()); // its pixels come as bands
     EXPECT_EQ(t.width(), 2100);
+    EXPECT_EQ(t.BandCount(), 3);
     t.WantColour();
     t.WantGrey();
-    ASSERT_EQ(WaitForRows(t), 24);
-    EXPECT_TRUE(std::equal(px.begin(), px.end(), t.Pixels().begin()));
-    EXPECT_FALSE(t.HasTranslucency());
-    for (int i = 0; i < 2000 && t.GreyReadyRows() < 24; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(t.Makes(false) && t.Makes(true));
+    std::vector<std::uint8_t> grey;
+    {
+        // Both looks come in the same bands.
+        std::vector<std::uint8_t> colour(t.DecodedBytes());
+        grey.resize(t.DecodedBytes());
+        std::size_t stride = 2100 * 4;
+        for (int i = 0; i < 20000 && !t.PixelsReleased(); ++i) {
+            for (int b = 0; b < t.BandCount(); ++b) {
+                Texture::Band band;
+                if (t.TakeBand(b, band)) {
+                    ASSERT_TRUE(band.colour && band.grey);
+                    std::size_t n = stride * (band.end - band.first);
+                    std::copy_n(band.colour, n, colour.data() + stride * band.first);
+                    std::copy_n(band.grey, n, grey.data() + stride * band.first);
+                    t.BandUploaded(b);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(std::equal(px.begin(), px.end(), colour.begin()));
     }
-    ASSERT_EQ(t.GreyReadyRows(), 24);
-    std::size_t at = (10u * 2100 + 300) * 4;
+    EXPECT_FALSE(t.HasTranslucency());
+    EXPECT_EQ(t.ReadyRows(), 600);
+    std::size_t at = (300u * 2100 + 300) * 4;
     int luma = (77 * px[at] + 150 * px[at + 1] + 29 * px[at + 2] + 128) >> 8;
-    EXPECT_EQ(t.GreyPixels()[at], luma);
-    EXPECT_EQ(t.GreyPixels()[at + 3], 255);
+    EXPECT_EQ(grey[at], luma);
+    EXPECT_EQ(grey[at + 3], 255);
 
-    // Drawn grey only: the grey look is made in place and no colour copy is kept.
+    // Drawn grey only: the grey look is made in place and no colour is decoded beside it.
     auto greyOnly = Texture::StreamFile(file);
     ASSERT_TRUE(greyOnly);
     (*greyOnly)->WantGrey();
-    ASSERT_EQ(WaitForRows(**greyOnly), 24);
-    EXPECT_TRUE((*greyOnly)->GreyOnly());
-    EXPECT_FALSE((*greyOnly)->RowsReady(0, 24));
-    EXPECT_TRUE((*greyOnly)->Pixels().empty());
-    EXPECT_TRUE(std::equal(t.GreyPixels().begin(), t.GreyPixels().end(),
-                           (*greyOnly)->GreyPixels().begin()));
+    EXPECT_FALSE((*greyOnly)->Makes(false));
+    EXPECT_EQ(Drain(**greyOnly, true), grey);
+    EXPECT_TRUE(Drain(**greyOnly, false).empty());
 
-    // Released once the devices hold it, and streamed again when one needs it back.
-    t.ReleasePixels();
-    EXPECT_TRUE(t.PixelsReleased());
-    EXPECT_FALSE(t.HasPixels());
+    // Released once the bands are handed back, and streamed again when asked.
     t.Redecode();
-    ASSERT_EQ(WaitForRows(t), 24);
-    EXPECT_TRUE(std::equal(px.begin(), px.end(), t.Pixels().begin()));
+    EXPECT_FALSE(t.PixelsReleased());
+    auto again = Drain(t);
+    EXPECT_TRUE(std::equal(px.begin(), px.end(), again.begin()));
 
     // A small picture is decoded at once, never streamed.
     auto small = Texture::StreamFile(WritePng(dir, "small", 8, 8, Pattern(8, 8, 100)));
@@ -134,8 +169,8 @@ TEST(TextureTest, BadFilesFailOrFillNamingFileAndTiles) {
     testsupport::CapturedLog log;
     auto cut = Texture::StreamFile(file);
     ASSERT_TRUE(cut) << cut.Error();
-    ASSERT_EQ(WaitForRows(**cut), 4200);
-    const PixelBuffer& px = (*cut)->Pixels();
+    auto px = Drain(**cut);
+    ASSERT_EQ(px.size(), (*cut)->DecodedBytes());
     EXPECT_EQ(px[1], 0);                                 // row 0 decoded
     EXPECT_EQ(px[px.size() - 4], Texture::NEUTRAL_FILL); // the last row is filled
     EXPECT_EQ(px[px.size() - 1], 255);
@@ -161,7 +196,7 @@ TEST(TextureTest, DroppedWhileDecodingStopsTheWork) {
     }
     auto last = Texture::StreamFile(file);
     ASSERT_TRUE(last);
-    EXPECT_EQ(WaitForRows(**last), 4200); // the pool still works after the cancelled jobs
+    EXPECT_EQ(Drain(**last).size(), (*last)->DecodedBytes()); // the pool works after the cancels
 }
 
 // A strip PNG is an ordinary PNG (libpng reads it whole) whose strips decode apart into the
@@ -177,8 +212,7 @@ TEST(TextureTest, StripPicturesDecodeApartAndLoseOnlyADamagedStrip) {
     EXPECT_TRUE(std::equal(px.begin(), px.end(), (*whole)->Pixels().begin()));
     auto streamed = Texture::StreamFile(file);
     ASSERT_TRUE(streamed);
-    ASSERT_EQ(WaitForRows(**streamed), h);
-    EXPECT_TRUE(std::equal(px.begin(), px.end(), (*streamed)->Pixels().begin()));
+    EXPECT_EQ(Drain(**streamed), px);
     EXPECT_TRUE((*streamed)->HasTranslucency());
 
     auto stripOf = [&](const std::filesystem::path& f, std::size_t s) {
@@ -188,7 +222,7 @@ TEST(TextureTest, StripPicturesDecodeApartAndLoseOnlyADamagedStrip) {
         return opened ? opened->strips.at(s) : strippng::File::Strip{};
     };
     auto stride = static_cast<std::size_t>(w) * 4;
-    auto rowIs = [&](const PixelBuffer& got, int y, bool original) {
+    auto rowIs = [&](const std::vector<std::uint8_t>& got, int y, bool original) {
         const std::uint8_t* row = got.data() + stride * y;
         return original ? std::equal(row, row + stride, px.data() + stride * y)
                         : row[0] == Texture::NEUTRAL_FILL && row[3] == 255;
@@ -214,8 +248,8 @@ TEST(TextureTest, StripPicturesDecodeApartAndLoseOnlyADamagedStrip) {
         testsupport::CapturedLog log;
         auto t = Texture::StreamFile(bad);
         ASSERT_TRUE(t) << t.Error();
-        ASSERT_EQ(WaitForRows(**t), h);
-        const PixelBuffer& got = (*t)->Pixels();
+        auto got = Drain(**t);
+        ASSERT_EQ(got.size(), px.size());
         for (int y :
              {0, c.firstBadRow - 1, c.firstBadRow, c.firstGoodRow - 1, c.firstGoodRow, h - 1}) {
             if (y < h) {

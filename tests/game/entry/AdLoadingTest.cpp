@@ -2,8 +2,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/device/AppEvents.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Image.h"
 #include "game/config/GameTypes.h"
 #include "sdk/mediation/AdCover.h"
 #include "sdk/mediation/MediationManager.h"
@@ -11,6 +14,8 @@
 #include "tests/support/TestApp.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using game::AdLoading;
 using sdk::MediationManager;
@@ -85,3 +90,26 @@ TEST_F(AdLoadingTest, RegainingFocusClosesTheCoverInRealTime) {
 }
 
 } // namespace
+
+TEST_F(AdLoadingTest, TheArtDecodesOnAWorkerAndShowsOnceThere) {
+    std::vector<engine::Image*> art;
+    for (auto& c : cover->containers) {
+        if (engine::Transform* picture = c ? c->transform().Find("Art") : nullptr) {
+            art.push_back(picture->gameObject().GetComponent<engine::Image>());
+        }
+    }
+    ASSERT_EQ(art.size(), 2u);
+    // Building the cover decoded nothing: the art is hidden until its picture has arrived.
+    EXPECT_EQ(engine::Resources::Cached<engine::Texture>("Sprites/UI/loading_bg"), nullptr);
+    for (engine::Image* image : art) {
+        EXPECT_FALSE(image->enabled());
+        EXPECT_EQ(image->sprite, nullptr);
+    }
+    ASSERT_TRUE(app.StepUntilWorkersDone([&] {
+        return std::all_of(art.begin(), art.end(), [](auto* i) { return i->sprite != nullptr; });
+    }));
+    for (engine::Image* image : art) {
+        EXPECT_TRUE(image->enabled());
+        EXPECT_GT(image->sprite->texture()->width(), 0);
+    }
+}

@@ -335,6 +335,8 @@ void WaitDecoded(Texture& t) {
 TEST_F(SdlRendererTest, StreamedPictureFillsTilesAFewPerFrameThenDropsItsPixels) {
     testsupport::TempContent dir;
     target->Renderer().SetWaitForPictures(false);
+    // A tile's worth of this narrow picture per frame, as a map's tile would be.
+    target->Renderer().SetUploadBytesPerFrame(std::size_t{8} * 4 * Texture::STREAM_TILE);
     auto tall = StreamedStripes(dir, 8, 3 * Texture::STREAM_TILE - 100); // three tiles down
     ASSERT_TRUE(tall);
     WaitDecoded(*tall);
@@ -349,12 +351,11 @@ TEST_F(SdlRendererTest, StreamedPictureFillsTilesAFewPerFrameThenDropsItsPixels)
         target->Render(list);
         ++frames;
     }
-    EXPECT_EQ(frames,
-              (3 + SdlRenderer::TILE_UPLOADS_PER_FRAME - 1) / SdlRenderer::TILE_UPLOADS_PER_FRAME);
+    EXPECT_EQ(frames, 3);
     ExpectNear(At(30, 30), {0, 255, 0});
     ExpectNear(At(30, 60), {0, 255, 0});
     EXPECT_TRUE(tall->PixelsReleased());
-    EXPECT_FALSE(tall->HasPixels());
+    EXPECT_TRUE(tall->Pixels().empty());
     target->Render(list);
     ExpectNear(At(30, 5), {255, 0, 0}); // drawn from the device copy alone
 

@@ -1,11 +1,9 @@
-#include "tests/game/main/GameControllerFixture.h"
+#include "tests/game/main/lose/ScreenContentFixture.h"
 
 #include "engine/core/Engine.h"
-#include "engine/resources/Resources.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/config/GameTypes.h"
 #include "game/data/GameRecord.h"
 #include "game/main/lose/LosePopup.h"
 #include "game/main/lose/LosePopupTimer.h"
@@ -49,19 +47,15 @@ struct ScriptedAds : kit::KitAdPort {
 
 // A level in play (the fixture's levels: 1-2 normal, 3 legendary with 90 seconds) lost, with
 // both popups built from their shipped layouts and a stand-in gameplay scene to reload.
-class LosePopupTest : public GameControllerFixture {
+class LosePopupTest : public ScreenContentFixture {
 protected:
     std::shared_ptr<ScriptedAds> ads = std::make_shared<ScriptedAds>();
     LosePopup* hearts = nullptr;
     LosePopupTimer* timer = nullptr;
     int mainSceneLoads = 0;
-    std::filesystem::path previousRoot;
 
     void SetUp() override {
-        GameControllerFixture::SetUp();
-        previousRoot = engine::Resources::Root();
-        engine::Resources::SetRoot(CATSEEK_CONTENT_DIR);
-        game::RegisterGameComponents();
+        ScreenContentFixture::SetUp();
         kit::KitSDKUtils::SetAdPort(ads);
         kit::KitTooltipManager::Create();
         app.engine().Scenes().Register("MainScene", [this](engine::Scene&) { ++mainSceneLoads; });
@@ -74,9 +68,7 @@ protected:
     }
     void TearDown() override {
         kit::KitSDKUtils::SetAdPort(nullptr);
-        engine::Resources::ClearCache();
-        engine::Resources::SetRoot(previousRoot);
-        GameControllerFixture::TearDown();
+        ScreenContentFixture::TearDown();
     }
 
     // Plays `level` with two cats found, then runs out of hearts (or of time, with `secondsLeft`
