@@ -198,7 +198,9 @@ void GameControllerUI::Start() {
     if (timer) {
         timer->SetActive(isInLegendary);
     }
-    if (tutorials) {
+    // The guided chain belongs to the first level: a later level opened for a look before the
+    // guide is done (level play with --level) is played unguided.
+    if (tutorials && (tutorialDone || level == 1)) {
         engine::Ref<GameControllerUI> self(this);
         tutorials->Begin(*controller, [self] {
             if (self) {
