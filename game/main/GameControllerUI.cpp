@@ -360,6 +360,19 @@ void GameControllerUI::OnInitItems(bool isLegendary, int totalCat, int time) {
     if (btn_boosterTime) {
         btn_boosterTime->gameObject().SetActive(isLegendary);
     }
+    ArrangeBoosters(isLegendary);
+}
+
+// The hint sits in the middle of the bar while it is the only booster, and moves aside for the
+// add-time button or the magic-stick offer.
+void GameControllerUI::ArrangeBoosters(bool secondShown) {
+    auto* rect = btn_hint ? btn_hint->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    auto* other = btn_boosterTime
+                      ? btn_boosterTime->gameObject().GetComponent<engine::RectTransform>()
+                      : nullptr;
+    if (rect && other) {
+        rect->anchoredPosition.x = secondShown ? -other->anchoredPosition.x : 0;
+    }
 }
 
 void GameControllerUI::UpdateHeart() {
@@ -413,6 +426,7 @@ void GameControllerUI::OnPickError(bool showHeartVfx) {
 
 void GameControllerUI::ShowMagicStick() {
     if (toolBtnMagicStick) {
+        ArrangeBoosters(true);
         toolBtnMagicStick->Show();
     }
 }

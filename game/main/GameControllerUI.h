@@ -159,6 +159,7 @@ private:
     void UpdateHeart();
     void UpdateProgress();
     void ZoomInAndPlay();
+    void ArrangeBoosters(bool secondShown);
     void SetInteract(bool value);
     bool CanUseBooster() const;
 
