@@ -448,11 +448,14 @@ std::string Monkey::CheckLevel() {
     // Deleting the data (the marker or the progress gone) starts the player over.
     bool marker = engine::Prefs::Has(NEW_GAME_MARKER);
     bool gameData = engine::Prefs::Has(GameData::KEY);
-    if ((hadMarker && !marker) || (hadGameData && !gameData)) {
-        highestLevel = 0;
-    }
+    bool deleted = (hadMarker && !marker) || (hadGameData && !gameData);
     hadMarker = marker;
     hadGameData = gameData;
+    if (deleted) {
+        // The erased player's progress is still in memory until the game quits this frame.
+        highestLevel = 0;
+        return {};
+    }
     const GameData* d = GameData::Instance();
     if (!d) {
         return {};
