@@ -1,14 +1,18 @@
 #include "engine/resources/Resources.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/AsyncLoadPump.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/TextAsset.h"
 
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace engine {
@@ -18,6 +22,9 @@ struct Registry {
     std::filesystem::path root = "content";
     std::map<std::type_index, Resources::ErasedLoader> loaders;
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> cache;
+    // Prefetches on worker threads, until their result is taken into the cache.
+    std::map<std::pair<std::string, std::type_index>, std::shared_future<Resources::Erased>>
+        prefetches;
 };
 
 Result<std::shared_ptr<TextAsset>> ReadText(const LoadRequest& r) {
@@ -106,6 +113,30 @@ Result<std::pair<const Resources::ErasedLoader*, LoadRequest>> Prepare(std::type
         &it->second, LoadRequest{std::string(path), *file}};
 }
 
+// The result of a prefetch of `key`, waited for when `wait`, and taken into the cache when it
+// loaded; nothing when there is none (or it is still running and `wait` is false).
+std::optional<Resources::Erased> TakePrefetch(const std::pair<std::string, std::type_index>& key,
+                                              bool wait) {
+    auto it = Reg().prefetches.find(key);
+    if (it == Reg().prefetches.end()) {
+        return std::nullopt;
+    }
+    if (!wait && it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return std::nullopt;
+    }
+    std::shared_future<Resources::Erased> result = std::move(it->second);
+    Reg().prefetches.erase(it);
+    try {
+        Resources::Erased r = result.get();
+        if (r) {
+            Reg().cache[key] = *r;
+        }
+        return r;
+    } catch (const std::future_error&) {
+        return std::nullopt; // the workers stopped before it ran: the caller loads it itself
+    }
+}
+
 } // namespace
 
 void Resources::SetRoot(std::filesystem::path dir) {
@@ -142,6 +173,9 @@ Resources::Erased Resources::LoadErased(std::type_index type, std::string_view p
     if (auto it = Reg().cache.find(key); it != Reg().cache.end()) {
         return it->second;
     }
+    if (auto prefetched = TakePrefetch(key, true)) {
+        return *prefetched;
+    }
     auto prepared = Prepare(type, path);
     if (!prepared) {
         return Erased::Fail(prepared.Error());
@@ -167,6 +201,21 @@ void Resources::LoadAsyncErased(std::type_index type, std::string_view path,
         done(std::move(r));
     };
     AsyncLoadPump& pump = Engine::Current().System<AsyncLoadPump>();
+    if (auto it = Reg().prefetches.find(std::pair{key, type}); it != Reg().prefetches.end()) {
+        // Waits off the main thread for the prefetch; `finish` caches its result.
+        std::shared_future<Erased> prefetch = it->second;
+        Reg().prefetches.erase(it);
+        pump.Add(std::async(std::launch::async,
+                            [prefetch] {
+                                try {
+                                    return prefetch.get();
+                                } catch (const std::future_error&) {
+                                    return Erased::Fail("its load on a worker was dropped");
+                                }
+                            }),
+                 std::move(finish));
+        return;
+    }
     if (auto it = Reg().cache.find(std::pair{key, type}); it != Reg().cache.end()) {
         std::promise<Erased> ready;
         ready.set_value(it->second);
@@ -191,16 +240,42 @@ void Resources::LoadAsyncErased(std::type_index type, std::string_view path,
 }
 
 std::shared_ptr<void> Resources::CachedErased(std::type_index type, std::string_view path) {
-    auto it = Reg().cache.find(std::pair{std::string(path), type});
+    auto key = std::pair{std::string(path), type};
+    TakePrefetch(key, false);
+    auto it = Reg().cache.find(key);
     return it == Reg().cache.end() ? nullptr : it->second;
+}
+
+bool Resources::PrefetchErased(std::type_index type, std::string_view path, WorkerPool& workers) {
+    auto key = std::pair{std::string(path), type};
+    if (Reg().cache.count(key) || Reg().prefetches.count(key)) {
+        return false;
+    }
+    auto prepared = Prepare(type, path);
+    if (!prepared || !prepared->first->threadSafe) {
+        return false;
+    }
+    auto promise = std::make_shared<std::promise<Erased>>();
+    Reg().prefetches.emplace(key, promise->get_future().share());
+    workers.Submit([promise, load = prepared->first->load, request = prepared->second] {
+        promise->set_value(load(request));
+    });
+    return true;
+}
+
+bool Resources::PrefetchingErased(std::type_index type, std::string_view path) {
+    return Reg().prefetches.count(std::pair{std::string(path), type}) != 0;
 }
 
 void Resources::Unload(std::string_view path) {
     std::erase_if(Reg().cache, [path](const auto& entry) { return entry.first.first == path; });
+    std::erase_if(Reg().prefetches,
+                  [path](const auto& entry) { return entry.first.first == path; });
 }
 
 void Resources::ClearCache() {
     Reg().cache.clear();
+    Reg().prefetches.clear();
 }
 
 } // namespace engine

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class WorkerPool;
+
 // What a loader is asked for: the resource path ("Levels/Level_001") and the file it names.
 struct LoadRequest {
     std::string path;
@@ -63,6 +65,19 @@ public:
         return std::static_pointer_cast<T>(CachedErased(typeid(T), path));
     }
 
+    // Starts loading `path` on `workers` (the type's loader must be thread-safe). Until the result
+    // is taken into the cache, Load of the path waits for it instead of loading again, and
+    // Cached finds it once it is done. A failure is kept for the Load that asks, which reports
+    // it. False when the path is cached or started already, or cannot start (no thread-safe
+    // loader, a bad path): a later Load then loads it as usual and says what is wrong.
+    template <class T> static bool Prefetch(std::string_view path, WorkerPool& workers) {
+        return PrefetchErased(typeid(T), path, workers);
+    }
+    // Whether a prefetch of `path` is started and not yet taken into the cache.
+    template <class T> static bool Prefetching(std::string_view path) {
+        return PrefetchingErased(typeid(T), path);
+    }
+
     // Forgets every cached load of `path`; the objects live on while others hold them.
     static void Unload(std::string_view path);
     static void ClearCache();
@@ -93,6 +108,8 @@ private:
     static void LoadAsyncErased(std::type_index type, std::string_view path,
                                 std::function<void(Erased)> done);
     static std::shared_ptr<void> CachedErased(std::type_index type, std::string_view path);
+    static bool PrefetchErased(std::type_index type, std::string_view path, WorkerPool& workers);
+    static bool PrefetchingErased(std::type_index type, std::string_view path);
 };
 
 } // namespace engine
