@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/resources/SpritePreload.h"
 #include "engine/space/Camera.h"
 #include "game/config/CollectionItemConfig.h"
 #include "game/config/GameTypes.h"
@@ -77,6 +78,23 @@ void GameScenes::Start(engine::Engine& engine, const GameStartOptions& options) 
         managers.checkQc->AddAdStarter([] { Adverts::Start(); });
     }
     WireServices();
+}
+
+void GameScenes::PreloadLobby() {
+    engine::SpritePreload::Start({"UI/LobbyScene", "UI/SettingPopup", "UI/SpinPopup",
+                                  "UI/DailyPopup", "UI/DailyItemView", "UI/RatePopup",
+                                  "UI/ClaimItemPopup", "UI/ClaimRewardPopup", "UI/CanvasTransition",
+                                  "UI/CatIconContainer"});
+}
+
+void GameScenes::PreloadGameplay() {
+    // The HUD's layouts and the pictures the gameplay scene's effects load by name.
+    engine::SpritePreload::Start(
+        {"UI/MainScene", "UI/MainSceneOverlay", "UI/CatIconContainer", "UI/LosePopup",
+         "UI/LosePopupTimer"},
+        {"Sprites/UI/praise_1", "Sprites/UI/praise_2", "Sprites/UI/praise_3", "Sprites/UI/praise_4",
+         "Sprites/UI/hint_circle", "Sprites/UI/magic_stick", "Sprites/Particles/sparkle",
+         "Sprites/Particles/heart", "Sprites/Particles/confetti_1"});
 }
 
 void GameScenes::WireServices() {

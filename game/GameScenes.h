@@ -38,6 +38,11 @@ public:
     // The whole start: the SDK layer's services and managers, the adverts behind the ad gate,
     // the entry's waits wired to them, the scenes registered, and the entry scene asked for.
     static void Start(engine::Engine& engine, const GameStartOptions& options);
+    // Decode the pictures of the lobby (with its popups and the transition) or of the gameplay
+    // screen on worker threads, so the scene's build finds them decoded; started by the loading
+    // screen and when Play is pressed.
+    static void PreloadLobby();
+    static void PreloadGameplay();
     // Points the entry's waits, the settings' privacy link and the rating's advert skip at the
     // SDK managers that exist now.
     static void WireServices();

@@ -64,6 +64,9 @@ void GameEntry::OnStart() {
 }
 
 engine::Routine GameEntry::Starting() {
+    // The next scene's pictures decode on workers while the loading screen waits.
+    GameScenes::PreloadLobby();
+    GameScenes::PreloadGameplay();
     GameData::Load();
     GameRecord::Load();
     CatCollectionData::Load();

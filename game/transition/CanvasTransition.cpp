@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutBinder.h"
 #include "engine/ui/PropertyTween.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameScenes.h"
 #include "game/GameSound.h"
 #include "game/common/CatIconContainer.h"
 
@@ -68,6 +69,9 @@ void CanvasTransition::PlayTransition(std::function<void()> callback) {
         return;
     }
     playing = true;
+    // Any of the gameplay screen's pictures not decoded yet decode on workers while the window
+    // closes (the loading screen has usually started them all).
+    GameScenes::PreloadGameplay();
     engine::GameObject::DontDestroyOnLoad(gameObject());
     if (transitionMask) {
         transitionMask->SetActive(true);
