@@ -2,7 +2,8 @@
 // first frame included), on a second run in the headless backend: engine step plus render-list
 // build, through the game's real start (SDK services with no remote URL, adverts that never fill).
 // Each frame must stay under 33 ms; the reference is a frame of the same engine with nothing
-// loaded, measured in the same run.
+// loaded, measured in the same run. Arg 1 paces the frames at 60 Hz as a window's vsync does,
+// so the pictures decoding on workers get the wall time they have in the game.
 #include "engine/core/Engine.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/RenderListBuilder.h"
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdlib.h>
+#include <thread>
 
 namespace {
 
@@ -65,6 +67,7 @@ std::filesystem::path ContentDir() {
 
 void BM_LoadingFrames(benchmark::State& state) {
     engine::Resources::SetRoot(ContentDir());
+    bool paced = state.range(0) != 0;
     double worst = 0, total = 0;
     int frames = 0, worstAt = 0;
     for (auto _ : state) {
@@ -85,6 +88,9 @@ void BM_LoadingFrames(benchmark::State& state) {
             }
             total += ms;
             ++frames;
+            if (paced) {
+                std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+            }
             auto* entry = game::GameEntry::Instance();
             if (entry && !entry->isLoadingScene) {
                 break;
@@ -100,7 +106,7 @@ void BM_LoadingFrames(benchmark::State& state) {
     state.counters["mean_frame_ms"] = total / std::max(frames, 1);
     state.counters["frames_per_load"] = double(frames) / double(state.iterations());
 }
-BENCHMARK(BM_LoadingFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadingFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_EmptyFrame(benchmark::State& state) {
     engine::Engine engine;
