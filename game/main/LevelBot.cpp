@@ -11,6 +11,7 @@
 #include "game/main/CameraFraming.h"
 #include "game/main/CatObject.h"
 #include "game/main/GameController.h"
+#include "game/main/tutorial/GameplayTutorials.h"
 #include "kit/gui/KitGuiUtils.h"
 
 #include <array>
@@ -178,6 +179,7 @@ bool LevelBot::FindEmptyPoint(engine::Vec2& out) const {
 }
 
 bool LevelBot::FindCat(CatObject& cat) {
+    GameplayTutorials::PlayThrough(step);
     engine::Ref<CatObject> ref(cat);
     PanTo(cat.transform().position());
     engine::Vec2 point;
@@ -202,6 +204,7 @@ LevelBot::Report LevelBot::Play() {
     for (int i = 0; i < 600 && !controller.IsEnableInteract(); ++i) {
         Frames(1);
     }
+    GameplayTutorials::PlayThrough(step);
     report.totalCats = controller.NumAllCat();
     engine::Vec2 centre{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
     if (options.pinch) {
@@ -209,6 +212,7 @@ LevelBot::Report LevelBot::Play() {
         Pinch(centre, 0.5f);
     }
     for (int i = 0; i < options.wrongTaps && !lost; ++i) {
+        GameplayTutorials::PlayThrough(step); // the wrong-tap overlay covers the map
         engine::Vec2 empty;
         if (!FindEmptyPoint(empty)) {
             break;

@@ -1,13 +1,16 @@
 #include "game/main/tutorial/GameplayTutorials.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutBinder.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/GameData.h"
 #include "game/main/CatObject.h"
 #include "game/main/GameController.h"
+#include "game/main/GameControllerUI.h"
 #include "game/main/tutorial/Tutorial01Controller.h"
 #include "game/main/tutorial/Tutorial02Controller.h"
 #include "game/main/tutorial/Tutorial03Controller.h"
@@ -30,6 +33,16 @@ template <class T> T* Overlay(const char* path, engine::Transform& parent) {
     return step;
 }
 
+// The gameplay scene's tutorials, made when first needed: a scene root of their own, drawn over
+// the whole screen, and gone with the scene.
+GameplayTutorials* SceneTutorials() {
+    auto& scenes = engine::Engine::Current().Scenes();
+    if (auto* flow = scenes.FindFirstObjectOfType<GameplayTutorials>(true)) {
+        return flow;
+    }
+    return GameplayTutorials::Create();
+}
+
 } // namespace
 
 GameplayTutorials* GameplayTutorials::Create(engine::Transform* parent) {
@@ -43,11 +56,35 @@ GameplayTutorials* GameplayTutorials::Create(engine::Transform* parent) {
     return &flow;
 }
 
+void GameplayTutorials::Install() {
+    GameControllerUI::startTutorial = [](GameControllerUI& screen) {
+        GameplayTutorials* flow = SceneTutorials();
+        if (!screen.controller) {
+            return;
+        }
+        engine::Ref<GameControllerUI> ui(screen);
+        flow->Begin(*screen.controller, [ui] {
+            if (ui) {
+                ui->Hint();
+            }
+        });
+        flow->LayoutForBanner(screen.startCheckBanner);
+    };
+    // Once the guided chain runs, its own subscription shows the overlay.
+    GameControllerUI::showWrongTapTutorial = [](GameControllerUI&) {
+        GameplayTutorials* flow = SceneTutorials();
+        if (!flow->begun) {
+            flow->ShowWrongTap();
+        }
+    };
+}
+
 void GameplayTutorials::Begin(GameController& level, std::function<void()> giveHint) {
     controller = level;
     hint = std::move(giveHint);
     connections.clear();
-    connections.push_back(level.OnPickError.Subscribe([this](bool) { PickError(); }));
+    begun = true;
+    connections.push_back(level.OnPickError.Subscribe([this](bool) { ShowWrongTap(); }));
     if (tutorial01) {
         connections.push_back(tutorial01->OnClosed.Subscribe([this] { Step1Closed(); }));
     }
@@ -79,6 +116,56 @@ void GameplayTutorials::LayoutForBanner(bool bannerShowing) {
     }
 }
 
+bool GameplayTutorials::PlayThrough(const std::function<void()>& step, int maxFrames) {
+    auto* flow = engine::Engine::Current().Scenes().FindFirstObjectOfType<GameplayTutorials>(true);
+    if (!flow) {
+        return true;
+    }
+    engine::Ref<GameplayTutorials> alive(flow);
+    bool pressed = false;
+    for (int i = 0; i < maxFrames && alive; ++i) {
+        if (alive->PressShowingStep()) {
+            pressed = true;
+        } else if (!pressed || !alive->controller || alive->controller->IsEnableInteract()) {
+            return true; // the free hint, if one was given, has handed the level back
+        }
+        step();
+    }
+    return !alive;
+}
+
+// A step's pointer shows a few frames after it opens: until then there is nothing to press.
+bool GameplayTutorials::PressShowingStep() {
+    auto visible = [](const auto& part) { return part && part->gameObject().activeSelf(); };
+    if (tutorial01 && tutorial01->IsShowing()) {
+        if (visible(tutorial01->container) && tutorial01->button) {
+            tutorial01->button->Click();
+        }
+        return true;
+    }
+    if (tutorial02 && tutorial02->IsShowing()) {
+        if (!tutorial02->hasScaleCallback) {
+            tutorial02->Zoom();
+        } else if (visible(tutorial02->container2) && tutorial02->button) {
+            tutorial02->button->Click();
+        }
+        return true;
+    }
+    if (tutorial03 && tutorial03->gameObject().activeSelf()) {
+        if (tutorial03->button) {
+            tutorial03->button->Click();
+        }
+        return true;
+    }
+    if (tutorial04 && tutorial04->gameObject().activeSelf()) {
+        if (tutorial04->button) {
+            tutorial04->button->Click();
+        }
+        return true;
+    }
+    return false;
+}
+
 void GameplayTutorials::SelectPointedCat(TutorialPointerStep& step) {
     CatObject* cat = step.GetCatObject();
     if (controller && cat) {
@@ -106,7 +193,7 @@ void GameplayTutorials::Step3Closed() {
     engine::Log::Info("===> show tutorial (4)");
 }
 
-void GameplayTutorials::PickError() {
+void GameplayTutorials::ShowWrongTap() {
     if (tutorial04 && !GameData::Tutorial04()) {
         tutorial04->Show();
     }

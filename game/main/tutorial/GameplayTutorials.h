@@ -14,6 +14,7 @@ class Transform;
 namespace game {
 
 class GameController;
+class GameControllerUI;
 class Tutorial01Controller;
 class Tutorial02Controller;
 class Tutorial03Controller;
@@ -37,7 +38,17 @@ public:
 
     // Instantiates the four overlays, hidden, under one object (under `parent`, or a scene root).
     static GameplayTutorials* Create(engine::Transform* parent = nullptr);
+    // Installs the gameplay screen's tutorial hooks (done when the game registers its screens):
+    // the guided level starts where the screen starts level 1, and a wrong tap shows the
+    // wrong-tap overlay.
+    static void Install();
 
+    // For bots that play a level through its input: goes through whatever tutorial step shows as
+    // a player would (its button, a tap for the zoom prompt), stepping frames with `step`, until
+    // none shows and the level takes taps again. False if a step was still up after `maxFrames`.
+    static bool PlayThrough(const std::function<void()>& step, int maxFrames = 1200);
+    // Shows the wrong-tap overlay unless it has been closed once.
+    void ShowWrongTap();
     // Follows `controller`'s wrong taps and, while the guided level is not done, starts it with
     // step 1. `hint` gives the free hint at the end of the chain (the screen's hint booster,
     // free in level 1); without one the level play hints directly.
@@ -54,14 +65,16 @@ private:
     void Step1Closed();
     void Step2Closed();
     void Step3Closed();
-    void PickError();
     void FreeHint();
+    // Presses the showing step's way on; false when no step shows.
+    bool PressShowingStep();
     void SelectPointedCat(class TutorialPointerStep& step);
 
     engine::Ref<GameController> controller;
     std::function<void()> hint;
     std::vector<engine::Connection> connections;
     bool guiding = false;
+    bool begun = false;
 };
 
 } // namespace game
