@@ -72,10 +72,13 @@ bool PrepareGame(Engine& engine, const game::AppOptions& options, const std::fil
     game::ConnectAdvertServices();
     if (!options.level && !options.bot) {
         // The adverts start when the ad gate opens.
-        game::GameScenes::Start(engine, {data,
-                                         {options.ads, adSeed},
-                                         game::ServiceSettings(options, data),
-                                         std::move(loadingShown)});
+        game::GameStartOptions start;
+        start.dataDir = data;
+        start.adverts.mode = options.ads;
+        start.adverts.seed = adSeed;
+        start.sdk = game::ServiceSettings(options, data);
+        start.loadingShown = std::move(loadingShown);
+        game::GameScenes::Start(engine, start);
         return true;
     }
     if (!game::LevelPlay::Prepare(engine, options.level.value_or(0))) {

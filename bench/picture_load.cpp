@@ -128,7 +128,7 @@ void StreamedLoad(benchmark::State& state, bool grey) {
     engine::OffscreenTarget& target = *made.Value();
     target.Renderer().SetWaitForPictures(false); // as in a window
     double worst = 0, mainThread = 0, firstMap = 0, growth = 0, decoded = 0, drawOnly = 0;
-    double loadCpuBeyondDrawing = 0;
+    double loadCpu = 0;
     int frames = 0;
     for (auto _ : state) {
         long before = ResidentBytes();
@@ -136,6 +136,8 @@ void StreamedLoad(benchmark::State& state, bool grey) {
         Clock::time_point start = Clock::now();
         double cpuStart = ThreadCpuMs();
         auto texture = engine::Texture::StreamFile(file).Value();
+        double openCpu = ThreadCpuMs() - cpuStart;
+        double uploadCpuStart = target.Renderer().StreamCpuMs();
         double busy = Ms(Clock::now() - start);
         double frameWorst = busy;
         engine::RenderList list;
@@ -160,17 +162,15 @@ void StreamedLoad(benchmark::State& state, bool grey) {
             }
             std::this_thread::sleep_until(frame + std::chrono::microseconds(16667));
         } while (!texture->PixelsReleased());
-        double loadCpu = ThreadCpuMs() - cpuStart;
+        // The load's own work on the main thread: opening the file, and the uploads.
+        loadCpu = openCpu + target.Renderer().StreamCpuMs() - uploadCpuStart;
         growth = static_cast<double>(PeakBytes() - before);
         // The reference: the same frame with the map already on the device.
         Clock::time_point frame = Clock::now();
-        double cpuFrame = ThreadCpuMs();
         for (int i = 0; i < 10; ++i) {
             target.Render(list);
         }
         drawOnly = Ms(Clock::now() - frame) / 10;
-        double drawCpu = (ThreadCpuMs() - cpuFrame) / 10;
-        loadCpuBeyondDrawing = loadCpu - runFrames * drawCpu;
         worst = std::max(worst, frameWorst);
         frames = runFrames;
         mainThread += busy / static_cast<double>(state.max_iterations);
@@ -186,8 +186,9 @@ void StreamedLoad(benchmark::State& state, bool grey) {
     state.counters["load_beyond_drawing_ms"] = mainThread - frames * drawOnly; // the last run's
     // worst_frame_ms is the worst of every run, main_thread_ms their mean; the rest the last run's.
     state.counters["frames"] = frames;
-    // The main thread's CPU time over the load less that of as many frames drawing the map.
-    state.counters["load_cpu_ms"] = loadCpuBeyondDrawing;
+    // The main thread's CPU time (CLOCK_THREAD_CPUTIME_ID) opening the picture and uploading
+    // its bands, the last run's.
+    state.counters["load_cpu_ms"] = loadCpu;
     state.counters["peak_growth_per_picture"] = growth / decoded;
 }
 void BM_StreamedLoad(benchmark::State& state) {

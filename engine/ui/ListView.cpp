@@ -30,11 +30,17 @@ void ListView::Awake() {
     Content();
 }
 
-Transform* ListView::Content() const {
+// A list that stops being shown lets go of its drag and its fling.
+void ListView::OnDisable() {
+    dragging = false;
+    velocity = 0;
+}
+
+Transform* ListView::Content() {
     if (!content) {
-        auto& made = GameObject::Create("content", const_cast<Transform*>(&transform()));
+        auto& made = GameObject::Create("content", &transform());
         PinToTop(made.AddComponent<RectTransform>());
-        const_cast<ListView*>(this)->content = Ref<GameObject>(&made);
+        content = Ref<GameObject>(&made);
     }
     return &content->transform();
 }

@@ -71,8 +71,8 @@ public:
         Ref<GameObject> cell;
     };
     const std::vector<LiveCell>& LiveCells() const { return live; }
-    // The content object that holds the cells.
-    Transform* Content() const;
+    // The content object that holds the cells (made with the list).
+    Transform* Content();
 
     void OnBeginDrag(const PointerEventData& data) override;
     void OnDrag(const PointerEventData& data) override;
@@ -81,6 +81,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
 private:

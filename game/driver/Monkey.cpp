@@ -145,6 +145,7 @@ Monkey::Monkey(DriverSession& s, const MonkeyOptions& o, std::FILE* f)
     };
     session.onRelaunch = [this] {
         ++restarts;
+        erased = false;
         Record("(the game quit by itself and was started again)");
     };
 }
@@ -286,6 +287,7 @@ void Monkey::Act() {
     } else if (roll < 78) {
         Record("restart");
         ++restarts;
+        erased = false;
         session.Restart();
     } else if (roll < 80) {
         int seconds = std::uniform_int_distribution<int>(60, 30 * 3600)(rng);
@@ -450,11 +452,12 @@ std::string Monkey::CheckLevel() {
     bool gameData = engine::Prefs::Has(GameData::KEY);
     if ((hadMarker && !marker) || (hadGameData && !gameData)) {
         highestLevel = 0;
+        erased = true;
     }
     hadMarker = marker;
     hadGameData = gameData;
     const GameData* d = GameData::Instance();
-    if (!d) {
+    if (!d || erased) {
         return {};
     }
     if (d->level < highestLevel) {

@@ -78,6 +78,9 @@ private:
     int highestLevel = 0;
     bool hadMarker = false;
     bool hadGameData = false;
+    // Set once the store was erased in this run: the progress still in memory is the deleted
+    // player's until the game restarts, so it is not tracked.
+    bool erased = false;
     int sinkId = -1;
     std::mutex errorMutex;
     std::vector<std::string> errors;

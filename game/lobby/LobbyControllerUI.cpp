@@ -32,6 +32,7 @@
 #include "game/lobby/missions/DailyMissionRules.h"
 #include "game/lobby/missions/DailyPopup.h"
 #include "game/lobby/spin/SpinPopup.h"
+#include "game/main/GameControllerUI.h"
 #include "game/popups/RatePopup.h"
 #include "game/popups/SettingPopup.h"
 #include "game/popups/TutorialFocus.h"
@@ -326,8 +327,7 @@ void LobbyControllerUI::Start() {
     if (sdk::AppOpenAdManager* appOpen = sdk::AppOpenAdManager::Instance()) {
         appOpen->Load();
     }
-    bool fromGameplay = lobbyFromGameplay && lobbyFromGameplay();
-    if (fromGameplay && !EventConfig::FirstViewHome()) {
+    if (GameControllerUI::LobbyFromGameControllerUI && !EventConfig::FirstViewHome()) {
         sdk::SDKManager::AddTrackingEvent(EventConfig::FirstViewHomeName);
         EventConfig::SetFirstViewHome(true);
     }

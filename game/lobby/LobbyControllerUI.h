@@ -54,8 +54,6 @@ public:
 
     // Opens the collection screen; until it exists the button only logs.
     static inline std::function<void(LobbyControllerUI&)> openCollection;
-    // Whether a gameplay screen has started in this run of the app.
-    static inline std::function<bool()> lobbyFromGameplay;
 
     static void Build(engine::Scene& scene);
 

@@ -173,36 +173,35 @@ void GameController::SettleRecord(int level) {
                       std::to_string(player->level) +
                       "): its record is not kept and a win leaves progress alone");
     lookRecord = LevelRecordSettler::FreshRecord(level, *Catalogue());
-    record = lookRecord.get();
-    currentHeart = record->Heart;
-    remainTime = record->RemainTime;
+    currentHeart = lookRecord->Heart;
+    remainTime = lookRecord->RemainTime;
 }
 
 void GameController::SettlePlayerRecord(int level) {
     auto settled = LevelRecordSettler::Settle(level, *Catalogue());
-    record = settled.record;
     currentHeart = settled.heart;
     remainTime = settled.remainTime;
     std::vector<int> ids;
     for (auto& cat : allItems) {
         ids.push_back(cat->id);
     }
-    LevelRecordSettler::DropUnknownIds(*record, ids);
+    LevelRecordSettler::DropUnknownIds(*settled.record, ids);
     if (LevelRecordSettler::StartOverIfFinished(level, *Catalogue(), numAllCat)) {
-        record = GameRecord::Instance();
-        currentHeart = record->Heart;
-        remainTime = record->RemainTime;
+        currentHeart = Record()->Heart;
+        remainTime = Record()->RemainTime;
     }
 }
 
 void GameController::RestoreCats() {
     std::vector<engine::Ref<CatObject>> found;
     std::vector<engine::Ref<CatObject>> hinted;
+    // Read before any event is raised: a listener may replace the record.
+    const GameRecord& record = *Record();
     for (auto& cat : allItems) {
         cat->Init(isLegendaryMode, currentLevel->GetLegendarySelectedMaterial());
-        if (record->IdsCatFound.Contains(cat->id)) {
+        if (record.IdsCatFound.Contains(cat->id)) {
             found.push_back(cat);
-        } else if (record->IdsCatLookUp.Contains(cat->id)) {
+        } else if (record.IdsCatLookUp.Contains(cat->id)) {
             hinted.push_back(cat);
         }
     }
@@ -297,7 +296,7 @@ void GameController::WrongTap(engine::Vec3 worldPoint) {
     bool nearlyOut = gameControllerUi && gameControllerUi->IsTimeoutThreshold();
     auto outcome = WrongTapRule::Apply(currentHeart, isLegendaryMode, nearlyOut);
     currentHeart = outcome.heart;
-    if (record) {
+    if (GameRecord* record = Record()) {
         record->Heart = currentHeart;
     }
     OnPickError.Raise(outcome.showHeartVfx);
@@ -349,7 +348,7 @@ void GameController::Select(CatObject& catObject) {
     }
     ReleaseHintsOf(catObject);
     catObject.Active(false);
-    if (record) {
+    if (GameRecord* record = Record()) {
         record->IdsCatFound.Add(catObject.id);
     }
     allItems.erase(it);
@@ -405,12 +404,13 @@ void GameController::Win() {
 }
 
 void GameController::UpdateRecord() {
-    if (forProgress) {
-        record = GameRecord::Instance();
-    }
-    if (record) {
+    if (GameRecord* record = Record()) {
         currentHeart = record->Heart;
     }
+}
+
+GameRecord* GameController::Record() const {
+    return forProgress ? GameRecord::Instance() : lookRecord.get();
 }
 
 void GameController::PlayEffect(VFXPoolController* pool, engine::Vec3 position) {

@@ -125,7 +125,9 @@ public:
     engine::Camera* MainCamera() const;
     Level* CurrentLevel() const;
     engine::GameObject* Map() const;
-    GameRecord* Record() const { return record; }
+    // The level's record, read afresh each time: the player's record can be replaced whole (a
+    // reset, a retry, a load), so no pointer to it is kept.
+    GameRecord* Record() const;
     int NumAllCat() const { return numAllCat; }
     int CurrentCatFoundCount() const { return currentCatFoundCount; }
     int CurrentHeart() const { return currentHeart; }
@@ -194,8 +196,7 @@ private:
     std::array<engine::Collider2D*, COLLIDER_BUFFER> collider2Ds{};
     engine::Ref<engine::Camera> mainCamera;
     engine::Ref<engine::GameObject> map;
-    GameRecord* record = nullptr;
-    // The record of a level played for a look; `record` points at it then.
+    // The record of a level played for a look.
     std::unique_ptr<GameRecord> lookRecord;
     bool forProgress = true;
     LoadProblem loadProblem = LoadProblem::None;

@@ -87,7 +87,7 @@ void GameController::Hint(std::function<void()> callBack) {
         return;
     }
     allHints.emplace_back(circle);
-    if (record) {
+    if (GameRecord* record = Record()) {
         record->IdsCatLookUp.Add(cat->id);
     }
     hintSequence.Kill();
@@ -128,7 +128,7 @@ void GameController::ShowHint(engine::Ref<engine::GameObject> circle, engine::Re
 }
 
 void GameController::UseMagicStick(std::function<void()> callback) {
-    if (record) {
+    if (GameRecord* record = Record()) {
         ++record->NumUseMagicStick;
     }
     ShuffleItems();

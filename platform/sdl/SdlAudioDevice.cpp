@@ -19,6 +19,23 @@ int MixVolume(float volume) {
 
 } // namespace
 
+void SdlAudioDevice::RampIn(std::vector<Uint8>& bytes, Uint16 format, int channels, int frames) {
+    if (format != AUDIO_S16SYS || channels <= 0 || frames <= 0) {
+        return; // the mixer is opened for 16-bit samples; anything else plays as it is
+    }
+    auto* samples = reinterpret_cast<Sint16*>(bytes.data());
+    std::size_t total = bytes.size() / sizeof(Sint16) / static_cast<std::size_t>(channels);
+    std::size_t ramp = std::min(total, static_cast<std::size_t>(frames));
+    for (std::size_t f = 0; f < ramp; ++f) {
+        float gain = static_cast<float>(f) / static_cast<float>(ramp);
+        for (int c = 0; c < channels; ++c) {
+            Sint16& s =
+                samples[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+            s = static_cast<Sint16>(std::lround(s * gain));
+        }
+    }
+}
+
 Result<std::unique_ptr<SdlAudioDevice>> SdlAudioDevice::Open() {
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
     std::string error;
@@ -171,7 +188,13 @@ VoiceId SdlAudioDevice::Play(AudioDataHandle handle, const VoiceParams& params,
     auto offset = static_cast<Uint32>(std::max(startSeconds, 0.0) * frequency) *
                   static_cast<Uint32>(bytesPerFrame);
     if (offset > 0 && offset < chunk->alen) {
-        v.partial = Mix_QuickLoad_RAW(chunk->abuf + offset, chunk->alen - offset);
+        // A copy whose first milliseconds ramp up from silence: a jump into the middle of the
+        // waveform (a sound carried over from the silent start-up device) would click.
+        v.partialData =
+            std::make_shared<std::vector<Uint8>>(chunk->abuf + offset, chunk->abuf + chunk->alen);
+        RampIn(*v.partialData, format, channels, frequency * PART_WAY_RAMP_MS / 1000);
+        v.partial =
+            Mix_QuickLoad_RAW(v.partialData->data(), static_cast<Uint32>(v.partialData->size()));
         v.startOffset =
             static_cast<double>(offset) / (static_cast<double>(frequency) * bytesPerFrame);
     }
@@ -347,6 +370,7 @@ void SdlAudioDevice::Advance(double) {
                 if (v.partial) {
                     Mix_FreeChunk(v.partial);
                     v.partial = nullptr;
+                    v.partialData.reset();
                 }
                 Mix_PlayChannel(v.channel, v.chunk, -1);
                 v.startOffset = 0;

@@ -19,6 +19,8 @@ class SdlAudioDevice final : public AudioDevice {
 public:
     static constexpr int FREQUENCY = 44100;
     static constexpr int START_CHANNELS = 32;
+    // A voice started part-way through its clip fades in over this long.
+    static constexpr int PART_WAY_RAMP_MS = 5;
 
     // Fails (with the reason) when the machine has no sound output SDL can open.
     static Result<std::unique_ptr<SdlAudioDevice>> Open();
@@ -68,10 +70,13 @@ private:
         Uint64 startTicks = 0;        // when playback last (re)started, in performance counts
         double startOffset = 0;       // clip seconds at startTicks
         double pausedAt = -1;         // clip seconds when paused, -1 while not paused
-        Mix_Chunk* partial = nullptr; // a view of the clip from startSeconds, freed when done
+        Mix_Chunk* partial = nullptr; // the clip from startSeconds, freed when done
+        std::shared_ptr<std::vector<Uint8>> partialData; // its samples, ramped in
     };
 
     SdlAudioDevice() = default;
+    // Scales the first `frames` sample frames of 16-bit audio from silence up to full.
+    static void RampIn(std::vector<Uint8>& bytes, Uint16 format, int channels, int frames);
     bool OpenMixer(std::string& error);
     AudioClipInfo AddClip(Clip clip);
     int StartChannel(Mix_Chunk* chunk, int loops);

@@ -6,11 +6,18 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <thread>
 
 namespace engine {
 
 namespace {
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255));
@@ -342,7 +349,9 @@ SdlRenderer::StreamedTiles(Texture& texture, RenderMaterial material, DeviceText
     }
     grey ? texture.WantGrey() : texture.WantColour();
     bool makesThisLook = texture.Makes(grey);
+    double cpuBefore = ThreadCpuMs();
     UploadBands(texture, device);
+    streamCpuMs += ThreadCpuMs() - cpuBefore;
     if (waitForPictures && makesThisLook == false && texture.PixelsReleased()) {
         return Tiles(texture, material); // the stream that makes it
     }

@@ -52,6 +52,8 @@ public:
     // Device copies held (one per picture, whatever its tile count).
     int DeviceTextureCount() const { return static_cast<int>(textures.size()); }
     int DrawCallsLastFrame() const { return drawCalls; }
+    // CPU time of the drawing thread spent uploading streamed pictures, all frames together.
+    double StreamCpuMs() const { return streamCpuMs; }
     SDL_Renderer* Handle() const { return renderer; }
     SdlTextCache& Texts() { return texts; }
 
@@ -113,6 +115,7 @@ private:
     std::size_t uploadBytesPerFrame = UPLOAD_BYTES_PER_FRAME;
     std::size_t uploadBytesLeft = UPLOAD_BYTES_PER_FRAME;
     bool uploadedThisFrame = false;
+    double streamCpuMs = 0;
     bool pendingUploads = false;
     bool waitForPictures = false;
 };

@@ -2,6 +2,7 @@
 #include "tests/support/CapturedLog.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -152,4 +153,39 @@ TEST(SdlAudioDeviceOutputTest, PlayedSamplesReachTheOutput) {
         loud += std::abs(sample) > 1000;
     }
     EXPECT_GT(loud, 1000);
+}
+
+TEST(SdlAudioDeviceOutputTest, AVoiceStartedPartWayRampsInWithoutAJump) {
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("catseek-audio-ramp-" + std::to_string(getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    {
+        auto opened = SdlAudioDevice::Open();
+        ASSERT_TRUE(opened) << opened.Error();
+        SdlAudioDevice& device = *opened.Value();
+        // A constant level: the worst case for a click when it starts at full height.
+        auto clip = device.LoadClipSamples("level", std::vector<float>(22050, 0.5f), 1, 22050);
+        ASSERT_TRUE(clip);
+        device.Play(clip->handle, {}, 0.5);
+        Sleep(200);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::filesystem::remove(file);
+    std::vector<int> left;
+    for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) { // stereo 16-bit frames
+        left.push_back(
+            std::abs(static_cast<std::int16_t>((bytes[i] & 0xff) | (bytes[i + 1] << 8))));
+    }
+    auto first = std::find_if(left.begin(), left.end(), [](int s) { return s > 0; });
+    ASSERT_NE(first, left.end());
+    int full = *std::max_element(left.begin(), left.end());
+    EXPECT_GT(full, 8000);
+    EXPECT_LT(*first, full / 20); // rising from silence, not a step
+    auto reached = std::find_if(first, left.end(), [&](int s) { return s >= full * 95 / 100; });
+    ASSERT_NE(reached, left.end());
+    EXPECT_GT(reached - first, 100); // over a few milliseconds (220 frames at 44.1 kHz)
 }

@@ -1,4 +1,5 @@
 #include "engine/render/RenderList.h"
+#include "engine/render/StripPng.h"
 #include "engine/render/Texture.h"
 #include "platform/headless/OffscreenTarget.h"
 #include "platform/sdl/SdlTextCache.h"
@@ -395,4 +396,53 @@ TEST_F(SdlRendererTest, StreamedPictureInGreyWaitsHeadless) {
     second.Value()->Render(list);
     ExpectNear(second.Value()->PixelAt(30, 5), {76, 76, 76});
     EXPECT_TRUE(tall->PixelsReleased());
+}
+
+// A strip map drawn at 1:1 where four tiles meet: each band lands on its own rows of its tiles,
+// in colour and in the grey look made in place, pixel for pixel.
+TEST_F(SdlRendererTest, StreamedStripMapLandsPixelForPixelAcrossTiles) {
+    testsupport::TempContent dir;
+    const int size = Texture::STREAM_TILE + 52, from = Texture::STREAM_TILE - 32;
+    auto source = [](int x, int y) {
+        return Color32{static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 5),
+                       static_cast<std::uint8_t>(x + y * 3), 255};
+    };
+    std::filesystem::path file = dir.Dir() / "map.png";
+    ASSERT_EQ(strippng::Write(file, size, size,
+                              [&](int y, std::uint8_t* row) {
+                                  for (int x = 0; x < size; ++x) {
+                                      Color32 c = source(x, y);
+                                      std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+                                      p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+                                  }
+                              }),
+              "");
+    for (RenderMaterial material : {RenderMaterial::Default, RenderMaterial::Grey}) {
+        bool grey = material == RenderMaterial::Grey;
+        SCOPED_TRACE(grey ? "grey" : "colour");
+        auto map = Texture::StreamFile(file);
+        ASSERT_TRUE(map && (*map)->IsStreamed());
+        list.Clear();
+        AddRect(list, *map,
+                {static_cast<float>(-from), static_cast<float>(-from), static_cast<float>(size),
+                 static_cast<float>(size)},
+                Color::White(), material);
+        target->Render(list); // headless: waits for every band
+        EXPECT_TRUE((*map)->PixelsReleased());
+        int wrong = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                Color32 want = source(from + x, from + y);
+                if (grey) {
+                    auto l = static_cast<std::uint8_t>(
+                        (77 * want.r + 150 * want.g + 29 * want.b + 128) >> 8);
+                    want = {l, l, l, 255};
+                }
+                Color32 got = At(x, y);
+                wrong += std::abs(got.r - want.r) > 2 || std::abs(got.g - want.g) > 2 ||
+                         std::abs(got.b - want.b) > 2;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
