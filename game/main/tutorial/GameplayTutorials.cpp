@@ -68,6 +68,7 @@ void GameplayTutorials::Install() {
                 ui->Hint();
             }
         });
+        flow->bannerSpacer = screen.bottom;
         flow->LayoutForBanner(screen.startCheckBanner);
     };
     // Once the guided chain runs, its own subscription shows the overlay.
@@ -173,8 +174,15 @@ void GameplayTutorials::SelectPointedCat(TutorialPointerStep& step) {
     }
 }
 
+void GameplayTutorials::FollowBanner() {
+    if (bannerSpacer) {
+        LayoutForBanner(bannerSpacer->sizeDelta.y > 0);
+    }
+}
+
 void GameplayTutorials::Step1Closed() {
     SelectPointedCat(*tutorial01);
+    FollowBanner();
     if (controller && tutorial02) {
         tutorial02->Show(*controller, SECOND_CAT_ID);
     }
@@ -182,6 +190,7 @@ void GameplayTutorials::Step1Closed() {
 
 void GameplayTutorials::Step2Closed() {
     SelectPointedCat(*tutorial02);
+    FollowBanner();
     if (controller && tutorial03) {
         tutorial03->Show(*controller);
     }

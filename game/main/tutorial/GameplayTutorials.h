@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace engine {
+class RectTransform;
 class Transform;
 } // namespace engine
 
@@ -35,6 +36,9 @@ public:
     engine::Ref<Tutorial02Controller> tutorial02;
     engine::Ref<Tutorial03Controller> tutorial03;
     engine::Ref<Tutorial04Controller> tutorial04;
+    // The screen's bottom spacer, as tall as the banner when one shows: steps 2 and 3 follow it
+    // as they open, since the banner may come after the level started.
+    engine::Ref<engine::RectTransform> bannerSpacer;
 
     // Instantiates the four overlays, hidden, under one object (under `parent`, or a scene root).
     static GameplayTutorials* Create(engine::Transform* parent = nullptr);
@@ -68,6 +72,7 @@ private:
     void FreeHint();
     // Presses the showing step's way on; false when no step shows.
     bool PressShowingStep();
+    void FollowBanner();
     void SelectPointedCat(class TutorialPointerStep& step);
 
     engine::Ref<GameController> controller;
