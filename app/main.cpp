@@ -18,6 +18,7 @@
 #include "game/LayoutPreview.h"
 #include "game/entry/Adverts.h"
 #include "game/entry/KitEntryScene.h"
+#include "game/entry/LoadingScreen.h"
 #include "game/entry/SaveFile.h"
 #include "game/main/LevelPlay.h"
 #include "game/store/PlayerStore.h"
@@ -244,6 +245,11 @@ int main(int argc, char** argv) {
         auto build = [&builder](RenderList& list) { builder.Build(list); };
         std::optional<game::WindowBot> bot;
         std::unique_ptr<SdlApp> window;
+        if (!options.headless && options.layout.empty() && !options.testScene && !options.level &&
+            !options.bot) {
+            // Decoded while the window opens, so the first frame shows it.
+            game::LoadingScreen::PreparePicture();
+        }
         if (!options.headless && !(window = OpenWindow(options, content, data, bot))) {
             return 2;
         }

@@ -12,7 +12,26 @@
 #include "engine/ui/LayoutBinder.h"
 #include "engine/ui/Text.h"
 
+#include <chrono>
+#include <future>
+
 namespace game {
+namespace {
+
+std::future<engine::Result<std::shared_ptr<engine::Texture>>>& Prepared() {
+    static std::future<engine::Result<std::shared_ptr<engine::Texture>>> picture;
+    return picture;
+}
+
+} // namespace
+
+void LoadingScreen::PreparePicture() {
+    auto file = engine::Resources::FileOf(PICTURE, ".png");
+    if (file) {
+        Prepared() = std::async(std::launch::async,
+                                [path = *file] { return engine::Texture::StreamFile(path); });
+    }
+}
 
 LoadingScreen* LoadingScreen::Create(engine::Transform* parent) {
     engine::GameObject* root = engine::Layout::Instantiate(LAYOUT, parent);
@@ -31,6 +50,13 @@ void LoadingScreen::Awake() {
     bind.Bind(messageText, "txt_message");
     progressBar = bind.Object("ProgressBar");
     loadingText = bind.Object("txt_loading");
+    auto& prepared = Prepared();
+    if (prepared.valid() && prepared.wait_for(std::chrono::milliseconds(PREPARED_WAIT_MS)) ==
+                                std::future_status::ready) {
+        if (auto texture = prepared.get()) {
+            ShowPicture(texture.Value());
+        }
+    }
 }
 
 void LoadingScreen::ShowError(const std::string& message) {
@@ -51,7 +77,9 @@ void LoadingScreen::ShowError(const std::string& message) {
 }
 
 void LoadingScreen::Start() {
-    engine::StartRoutine(*this, LoadPicture());
+    if (!pictureShown) {
+        engine::StartRoutine(*this, LoadPicture());
+    }
 }
 
 engine::Routine LoadingScreen::LoadPicture() {
@@ -60,9 +88,14 @@ engine::Routine LoadingScreen::LoadPicture() {
         engine::Log::Error("loading screen: " + texture.Error());
         co_return;
     }
+    ShowPicture(texture.Value());
+}
+
+void LoadingScreen::ShowPicture(std::shared_ptr<engine::Texture> texture) {
     if (background) {
-        background->sprite = engine::Sprite::Create(texture.Value(), 100);
+        background->sprite = engine::Sprite::Create(std::move(texture), 100);
         background->color = {1, 1, 1, 1};
+        pictureShown = true;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Tracked.h"
 #include "engine/routine/Routine.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -11,6 +12,10 @@ class GameObject;
 class Image;
 class Text;
 class Transform;
+} // namespace engine
+
+namespace engine {
+class Texture;
 } // namespace engine
 
 namespace game {
@@ -24,8 +29,14 @@ public:
     static constexpr const char* PICTURE = "Sprites/UI/loading_bg";
     static constexpr int ERROR_SORTING_ORDER = 5000;
 
+    // How long building the screen waits for a picture PreparePicture started.
+    static constexpr int PREPARED_WAIT_MS = 40;
+
     // The screen under `parent`; null, with the reason logged, when its layout cannot be read.
     static LoadingScreen* Create(engine::Transform* parent);
+    // Starts decoding the picture on a thread of its own while the window opens, so that the
+    // screen shows it from its first frame.
+    static void PreparePicture();
 
     engine::Ref<engine::Image> background;
     engine::Ref<engine::Image> fill;
@@ -45,6 +56,9 @@ protected:
 private:
     // The picture decodes on a worker thread; until it is there the screen shows its colour.
     engine::Routine LoadPicture();
+    void ShowPicture(std::shared_ptr<engine::Texture> texture);
+
+    bool pictureShown = false;
 };
 
 } // namespace game

@@ -1,6 +1,8 @@
 #include "tests/game/entry/EntryFixture.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/entry/LoadingScreen.h"
@@ -256,6 +258,24 @@ TEST(SaveFileTest, BadFilesChangeNothingAndSayWhy) {
         EXPECT_EQ(store->PendingChanges(), 0u);
     }
     EXPECT_FALSE(game::SaveFile::Import(*store, folder / "missing.json"));
+}
+
+TEST_F(EntryFixture, APicturePreparedBeforeTheScreenIsThereAtItsFirstFrame) {
+    app.emplace();
+    game::GameScenes::Register(app->engine());
+    auto& host = engine::GameObject::Create("Host");
+    game::LoadingScreen::PreparePicture();
+    game::LoadingScreen* screen = game::LoadingScreen::Create(&host.transform());
+    ASSERT_NE(screen, nullptr);
+    // No frame has run: the picture came from the decode started before.
+    ASSERT_TRUE(screen->background);
+    ASSERT_NE(screen->background->sprite, nullptr);
+    EXPECT_EQ(screen->background->sprite->texture()->width(), 1080);
+    // Without one the screen shows its colour first and the picture a few frames later.
+    game::LoadingScreen* later = game::LoadingScreen::Create(&host.transform());
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->background->sprite, nullptr);
+    EXPECT_TRUE(app->StepUntilWorkersDone([&] { return later->background->sprite != nullptr; }));
 }
 
 } // namespace
