@@ -56,6 +56,9 @@ template <class T> bool IsShown(const engine::Ref<T>& ref) {
     return ref && ref->gameObject().activeInHierarchy();
 }
 
+// How far above the centre of a tutorial's opening its title sits, in canvas units.
+constexpr float TITLE_ABOVE_FOCUS = 240;
+
 // The first claim button showing in the daily popup, where the mission tutorial points.
 engine::RectTransform* FirstClaimButton(DailyPopup& popup) {
     engine::RectTransform* best = nullptr;
@@ -83,6 +86,11 @@ void PlaceFocus(TutorialFocus& focus, engine::RectTransform& target) {
     engine::Vec2 at = target.ScreenPosition();
     float scale = canvas->scaleFactor();
     rect->anchoredPosition = {at.x / scale - area.width / 2, at.y / scale - area.height / 2};
+    // The title reads just above the opening, across the middle of the screen.
+    engine::GameObject* title = engine::LayoutBinder::Find(focus.gameObject(), "title");
+    if (auto* titleRect = title ? title->GetComponent<engine::RectTransform>() : nullptr) {
+        titleRect->anchoredPosition = {0, rect->anchoredPosition.y + TITLE_ABOVE_FOCUS};
+    }
 }
 
 } // namespace

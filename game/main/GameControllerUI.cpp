@@ -26,6 +26,7 @@
 #include "game/main/hud/MagicStickButton.h"
 #include "game/main/lose/LosePopup.h"
 #include "game/main/lose/LosePopupTimer.h"
+#include "game/main/tutorial/GameplayTutorials.h"
 #include "game/transition/CanvasTransition.h"
 #include "kit/gui/KitButton.h"
 #include "sdk/SDKManager.h"
@@ -89,8 +90,6 @@ void GameControllerUI::BindReferences() {
     bind.Bind(catProgressContainer1, "catProgressContainer1");
     blackMask = bind.Object("blackMask");
     bind.Bind(bottom, "bottom");
-    bind.Bind(tut2Rect, "tut2Rect");
-    bind.Bind(bottomTut3, "bottomTut3");
     messagePanel = bind.Object("messagePanel");
     bind.Bind(txtMessage, "txtMessage");
     bind.Bind(btn_message, "btn_message");
@@ -199,8 +198,17 @@ void GameControllerUI::Start() {
     if (timer) {
         timer->SetActive(isInLegendary);
     }
-    if (!tutorialDone && level == 1 && startTutorial) {
-        startTutorial(*this);
+    // The guided chain belongs to the first level: a later level opened for a look before the
+    // guide is done (level play with --level) is played unguided.
+    if (tutorials && (tutorialDone || level == 1)) {
+        engine::Ref<GameControllerUI> self(this);
+        tutorials->Begin(*controller, [self] {
+            if (self) {
+                self->Hint();
+            }
+        });
+    }
+    if (!tutorialDone && tutorials && tutorials->IsGuiding()) {
         SetInteract(true);
         opened = true;
         if (blackMask) {
@@ -266,6 +274,9 @@ void GameControllerUI::LayoutBanner() {
     }
     if (tut2Rect) {
         tut2Rect->SetOffsetMin({tut2Rect->offsetMin().x, height});
+    }
+    if (tutorials) {
+        tutorials->LayoutForBanner(startCheckBanner);
     }
 }
 
@@ -349,6 +360,19 @@ void GameControllerUI::OnInitItems(bool isLegendary, int totalCat, int time) {
     if (btn_boosterTime) {
         btn_boosterTime->gameObject().SetActive(isLegendary);
     }
+    ArrangeBoosters(isLegendary);
+}
+
+// The hint sits in the middle of the bar while it is the only booster, and moves aside for the
+// add-time button or the magic-stick offer.
+void GameControllerUI::ArrangeBoosters(bool secondShown) {
+    auto* rect = btn_hint ? btn_hint->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    auto* other = btn_boosterTime
+                      ? btn_boosterTime->gameObject().GetComponent<engine::RectTransform>()
+                      : nullptr;
+    if (rect && other) {
+        rect->anchoredPosition.x = secondShown ? -other->anchoredPosition.x : 0;
+    }
 }
 
 void GameControllerUI::UpdateHeart() {
@@ -386,9 +410,7 @@ void GameControllerUI::OnFoundItem(bool isSelect, CatObject&, int remain) {
 }
 
 void GameControllerUI::OnPickError(bool showHeartVfx) {
-    if (!GameData::Tutorial04() && showWrongTapTutorial) {
-        showWrongTapTutorial(*this);
-    }
+    // The wrong-tap overlay follows the level play's wrong taps by itself.
     if (showHeartVfx && decreaseHeartVfx) {
         PlayBurst(decreaseHeartVfx.Get(), txt_heart ? &txt_heart->gameObject() : nullptr);
     }
@@ -404,6 +426,7 @@ void GameControllerUI::OnPickError(bool showHeartVfx) {
 
 void GameControllerUI::ShowMagicStick() {
     if (toolBtnMagicStick) {
+        ArrangeBoosters(true);
         toolBtnMagicStick->Show();
     }
 }

@@ -29,6 +29,7 @@ class BoosterTimeButton;
 class CatObject;
 class CountdownContainer;
 class GameController;
+class GameplayTutorials;
 class HintButton;
 class LosePopup;
 class LosePopupTimer;
@@ -53,15 +54,13 @@ public:
 
     // True once a gameplay screen has started in this run (the lobby reads it).
     static inline bool LobbyFromGameControllerUI = false;
-    // Hooks for the gameplay tutorials, installed by them; without them the first level is
-    // played unguided.
-    static inline std::function<void(GameControllerUI&)> startTutorial;
-    static inline std::function<void(GameControllerUI&)> showWrongTapTutorial;
 
     // Scene references, found by name in the layout (the controller is set by the scene).
     engine::Ref<GameController> controller;
     engine::Ref<LosePopup> losePopup;
     engine::Ref<LosePopupTimer> losePopupTimer;
+    // The four tutorial overlays (the guided first level and the wrong-tap overlay).
+    engine::Ref<GameplayTutorials> tutorials;
     engine::Ref<engine::GameObject> winObject;
     engine::Ref<CountdownContainer> countdownContainer;
     engine::Ref<kit::KitButton> btn_home, btn_hint, btn_magicstick, btn_boosterTime;
@@ -160,6 +159,7 @@ private:
     void UpdateHeart();
     void UpdateProgress();
     void ZoomInAndPlay();
+    void ArrangeBoosters(bool secondShown);
     void SetInteract(bool value);
     bool CanUseBooster() const;
 

@@ -1,5 +1,13 @@
 #include "game/main/LevelBot.h"
 
+#include "engine/ui/Button.h"
+#include "game/main/GameControllerUI.h"
+#include "game/main/tutorial/GameplayTutorials.h"
+#include "game/main/tutorial/Tutorial01Controller.h"
+#include "game/main/tutorial/Tutorial02Controller.h"
+#include "game/main/tutorial/Tutorial03Controller.h"
+#include "game/main/tutorial/Tutorial04Controller.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/device/Screen.h"
@@ -11,7 +19,6 @@
 #include "game/main/CameraFraming.h"
 #include "game/main/CatObject.h"
 #include "game/main/GameController.h"
-#include "game/main/tutorial/GameplayTutorials.h"
 #include "kit/gui/KitGuiUtils.h"
 
 #include <array>
@@ -26,6 +33,9 @@ constexpr int PINCH_A = 1;
 constexpr int PINCH_B = 2;
 constexpr float DRAG_STEP_PIXELS = 30;
 constexpr int GRID = 9;
+// At most this many frames for the guided steps, and frames to read each one before its tap.
+constexpr int GUIDE_FRAMES = 1800;
+constexpr int GUIDE_READ_FRAMES = 30;
 
 } // namespace
 
@@ -179,7 +189,6 @@ bool LevelBot::FindEmptyPoint(engine::Vec2& out) const {
 }
 
 bool LevelBot::FindCat(CatObject& cat) {
-    GameplayTutorials::PlayThrough(step);
     engine::Ref<CatObject> ref(cat);
     PanTo(cat.transform().position());
     engine::Vec2 point;
@@ -197,6 +206,56 @@ bool LevelBot::FindCat(CatObject& cat) {
     return ref && !ref->CanActive();
 }
 
+// The guided first level takes its own taps: a tap anywhere answers the zoom prompt, and each
+// pointer is tapped once it has settled over its cat (or, last, over the hint button), until
+// the guide lets go; its last step gives a hint, which has the controls for a while.
+void LevelBot::FollowGuidedSteps() {
+    GameControllerUI* screen = GameControllerUI::Current();
+    GameplayTutorials* guide = screen ? screen->tutorials.Get() : nullptr;
+    auto click = [this](engine::Button* button) {
+        if (button && button->gameObject().activeInHierarchy() && button->IsInteractable()) {
+            Frames(GUIDE_READ_FRAMES);
+            button->Click();
+            return true;
+        }
+        return false;
+    };
+    for (int frame = 0; guide && guide->IsGuiding() && frame < GUIDE_FRAMES; ++frame) {
+        Frames(1);
+        Tutorial01Controller* one = guide->tutorial01.Get();
+        Tutorial02Controller* two = guide->tutorial02.Get();
+        Tutorial03Controller* three = guide->tutorial03.Get();
+        if (one && one->IsShowing() && one->GetCatObject()) {
+            click(one->button.Get());
+        } else if (two && two->IsShowing() && two->GetCatObject()) {
+            click(two->button.Get());
+        } else if (two && two->IsShowing() && frame % GUIDE_READ_FRAMES == 0) {
+            engine::Vec2 corner{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+            engine::Input::Current().FeedTouch(FINGER, corner, engine::TouchPhase::Began);
+            Frames(1);
+            engine::Input::Current().FeedTouch(FINGER, corner, engine::TouchPhase::Ended);
+        } else if (three && three->gameObject().activeInHierarchy()) {
+            click(three->button.Get());
+        }
+    }
+    for (int i = 0; i < GUIDE_FRAMES && !controller.IsEnableInteract(); ++i) {
+        Frames(1);
+    }
+}
+
+// The overlay that explains a wrong tap, the first time, is closed as a player closes it.
+void LevelBot::CloseWrongTapOverlay() {
+    GameControllerUI* screen = GameControllerUI::Current();
+    GameplayTutorials* guide = screen ? screen->tutorials.Get() : nullptr;
+    Tutorial04Controller* overlay = guide ? guide->tutorial04.Get() : nullptr;
+    if (overlay && overlay->gameObject().activeInHierarchy() && overlay->button &&
+        overlay->button->IsInteractable()) {
+        Frames(GUIDE_READ_FRAMES);
+        overlay->button->Click();
+        Frames(GUIDE_READ_FRAMES);
+    }
+}
+
 LevelBot::Report LevelBot::Play() {
     double start = engine::Time::time();
     auto loseConnection = controller.OnLoseLevel.Subscribe([this] { lost = true; });
@@ -204,7 +263,7 @@ LevelBot::Report LevelBot::Play() {
     for (int i = 0; i < 600 && !controller.IsEnableInteract(); ++i) {
         Frames(1);
     }
-    GameplayTutorials::PlayThrough(step);
+    FollowGuidedSteps();
     report.totalCats = controller.NumAllCat();
     engine::Vec2 centre{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
     if (options.pinch) {
@@ -212,7 +271,6 @@ LevelBot::Report LevelBot::Play() {
         Pinch(centre, 0.5f);
     }
     for (int i = 0; i < options.wrongTaps && !lost; ++i) {
-        GameplayTutorials::PlayThrough(step); // the wrong-tap overlay covers the map
         engine::Vec2 empty;
         if (!FindEmptyPoint(empty)) {
             break;
@@ -220,6 +278,7 @@ LevelBot::Report LevelBot::Play() {
         Tap(empty);
         ++report.wrongTaps;
         Frames(static_cast<int>(std::ceil(controller.cooldownError * 60)) + 6);
+        CloseWrongTapOverlay();
     }
     std::vector<engine::Ref<CatObject>> hidden;
     if (options.findCats) {

@@ -51,6 +51,8 @@ private:
     void Pinch(engine::Vec2 focus, float factor);
     bool PanTo(engine::Vec3 world);
     bool HitsOnly(engine::Vec2 screen, const CatObject* cat) const;
+    void FollowGuidedSteps();
+    void CloseWrongTapOverlay();
     bool FindCat(CatObject& cat);
 
     GameController& controller;

@@ -18,6 +18,7 @@
 #include "game/main/GameControllerUI.h"
 #include "game/main/lose/LosePopup.h"
 #include "game/main/lose/LosePopupTimer.h"
+#include "game/main/tutorial/GameplayTutorials.h"
 #include "kit/gui/KitTooltipManager.h"
 
 #include <string>
@@ -160,6 +161,7 @@ void MainScene::Build(engine::Scene&) {
     WireController(controller, *hud);
     AddHudBursts(*ui);
     AddLosePopups(*ui);
+    ui->tutorials = GameplayTutorials::Create();
 }
 
 } // namespace game

@@ -67,7 +67,6 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<Tutorial02Controller>("Tutorial02Controller");
     ComponentRegistry::Register<Tutorial03Controller>("Tutorial03Controller");
     ComponentRegistry::Register<Tutorial04Controller>("Tutorial04Controller");
-    GameplayTutorials::Install();
     RegisterCollectionComponents();
     ComponentRegistry::Register("LatePicture", [](engine::GameObject& o, const nlohmann::json& p) {
         auto& picture = o.AddComponent<LatePicture>();

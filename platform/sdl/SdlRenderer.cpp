@@ -6,12 +6,28 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <thread>
 
 namespace engine {
 
 namespace {
+
+// The mean of a sample of a band's pixels: what a streamed picture's missing tiles show.
+SDL_Color MeanColour(const std::uint8_t* rows, int height, int width) {
+    std::array<std::uint64_t, 4> sum{};
+    std::uint64_t n = 0;
+    std::size_t pixels = static_cast<std::size_t>(height) * width;
+    for (std::size_t i = 0; i < pixels; i += 61) {
+        for (int c = 0; c < 4; ++c) {
+            sum[c] += rows[i * 4 + c];
+        }
+        ++n;
+    }
+    auto mean = [&](int c) { return static_cast<Uint8>(n ? sum[c] / n : 0); };
+    return {mean(0), mean(1), mean(2), mean(3)};
+}
 
 double ThreadCpuMs() {
     timespec t{};
@@ -282,13 +298,14 @@ void SdlRenderer::UploadRows(std::vector<Tile>& tiles, const Texture& texture, i
 // Uploads the bands the workers have ready, within this frame's byte budget (headless: all of
 // them, waiting for the rest), into every look the stream makes; each band's buffers go back
 // as soon as it is on the device.
-void SdlRenderer::UploadBands(Texture& texture, DeviceTexture& device) {
+int SdlRenderer::UploadBands(Texture& texture, DeviceTexture& device) {
     std::size_t bandBytes = static_cast<std::size_t>(texture.width()) * 4 * Texture::BAND_ROWS;
+    int taken = 0;
     for (;;) {
         bool took = false;
         for (int b = 0; b < texture.BandCount(); ++b) {
             if (!waitForPictures && uploadBytesLeft < bandBytes && uploadedThisFrame) {
-                return;
+                return taken;
             }
             Texture::Band band;
             if (!texture.TakeBand(b, band)) {
@@ -303,23 +320,21 @@ void SdlRenderer::UploadBands(Texture& texture, DeviceTexture& device) {
                 if (tiles.empty()) {
                     tiles = CreateTiles(texture);
                 }
+                if (!device.hasPlaceholder[grey]) {
+                    device.placeholder[grey] =
+                        MeanColour(px, band.end - band.first, texture.width());
+                    device.hasPlaceholder[grey] = true;
+                }
                 UploadRows(tiles, texture, band.first, band.end, px);
                 uploadBytesLeft -= std::min(uploadBytesLeft, bandBytes);
             }
             uploadedThisFrame = true;
             took = true;
             texture.BandUploaded(b); // the last one releases the stream
-            if (texture.PixelsReleased()) {
-                // Wall-clock time, so a script can set it against a process's start.
-                auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
-                Log::Info("render: picture '" + texture.name() + "' is all on the device at " +
-                          std::to_string(ms) + " ms");
-            }
+            ++taken;
         }
         if (!waitForPictures || texture.PixelsReleased() || texture.BandCount() == 0) {
-            return;
+            return taken;
         }
         if (!took) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -350,8 +365,30 @@ SdlRenderer::StreamedTiles(Texture& texture, RenderMaterial material, DeviceText
     grey ? texture.WantGrey() : texture.WantColour();
     bool makesThisLook = texture.Makes(grey);
     double cpuBefore = ThreadCpuMs();
-    UploadBands(texture, device);
-    streamCpuMs += ThreadCpuMs() - cpuBefore;
+    auto wallBefore = std::chrono::steady_clock::now();
+    int taken = UploadBands(texture, device);
+    double cpu = ThreadCpuMs() - cpuBefore;
+    streamCpuMs += cpu;
+    if (taken > 0) {
+        device.uploadCpuMs += cpu;
+        device.worstUploadMs = std::max(
+            device.worstUploadMs,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallBefore)
+                .count());
+        ++device.uploadFrames;
+        if (texture.PixelsReleased()) {
+            // Wall-clock time, so a script can set it against a process's start.
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+            char stats[128];
+            std::snprintf(stats, sizeof stats,
+                          "%d frames of uploads, the longest %.1f ms, %.1f ms of CPU in all",
+                          device.uploadFrames, device.worstUploadMs, device.uploadCpuMs);
+            Log::Info("render: picture '" + texture.name() + "' is all on the device at " +
+                      std::to_string(ms) + " ms: " + stats);
+        }
+    }
     if (waitForPictures && makesThisLook == false && texture.PixelsReleased()) {
         return Tiles(texture, material); // the stream that makes it
     }
@@ -437,7 +474,9 @@ void SdlRenderer::DrawGeometry(const RenderList& list, const RenderCommand& cmd)
         }
         SetBlend(*tiles, blend);
         if (tiles->size() > 1 || device.streamed) {
-            DrawTiled(list, cmd, device, *tiles);
+            bool grey = cmd.material == RenderMaterial::Grey;
+            DrawTiled(list, cmd, device, *tiles,
+                      device.hasPlaceholder[grey] ? &device.placeholder[grey] : nullptr);
             return;
         }
         single = tiles->front().texture;
@@ -506,6 +545,19 @@ bool RectPiece(const RenderVertex* v, float u0, float u1, float v0, float v1, bo
     return true;
 }
 
+// A placeholder piece: no texture, its colours times the placeholder's.
+const std::vector<SDL_Vertex>& Tinted(std::vector<SDL_Vertex>& piece, const SDL_Color* tint) {
+    if (tint) {
+        for (SDL_Vertex& v : piece) {
+            v.color = {static_cast<Uint8>(v.color.r * tint->r / 255),
+                       static_cast<Uint8>(v.color.g * tint->g / 255),
+                       static_cast<Uint8>(v.color.b * tint->b / 255),
+                       static_cast<Uint8>(v.color.a * tint->a / 255)};
+        }
+    }
+    return piece;
+}
+
 // A piece's vertices with uv over its tile. Clamped: rounding past the tile's edge would make
 // SDL's software renderer read outside the texture.
 const std::vector<SDL_Vertex>& TileVertices(const Polygon& poly, int tx, int ty, int tw, int th,
@@ -528,7 +580,8 @@ const std::vector<SDL_Vertex>& TileVertices(const Polygon& poly, int tx, int ty,
 // made of), whose pieces cannot overlap, so a quad costs one draw per tile it touches and the
 // order between quads is kept.
 void SdlRenderer::DrawTiled(const RenderList& list, const RenderCommand& cmd,
-                            const DeviceTexture& device, const std::vector<Tile>& tiles) {
+                            const DeviceTexture& device, const std::vector<Tile>& tiles,
+                            const SDL_Color* placeholder) {
     auto W = static_cast<float>(device.width), H = static_cast<float>(device.height);
     std::uint32_t group = cmd.indexCount % 6 == 0 ? 6 : 3;
     Polygon poly, scratch;
@@ -545,9 +598,12 @@ void SdlRenderer::DrawTiled(const RenderList& list, const RenderCommand& cmd,
         }
         for (std::size_t t = 0; t < tiles.size(); ++t) {
             const Tile& tile = tiles[t];
-            if (!tile.texture || tile.rowsIn < tile.h) {
-                continue; // a streamed tile not filled yet
+            // A streamed tile not filled yet shows the picture's mean colour, once known.
+            bool missing = !tile.texture || tile.rowsIn < tile.h;
+            if (missing && !placeholder) {
+                continue;
             }
+            int key = missing ? PLACEHOLDER : static_cast<int>(t);
             float u0 = tile.x / W, u1 = (tile.x + tile.w) / W;
             float v0 = tile.y / H, v1 = (tile.y + tile.h) / H;
             if (umax < u0 || umin > u1 || vmax < v0 || vmin > v1) {
@@ -555,8 +611,8 @@ void SdlRenderer::DrawTiled(const RenderList& list, const RenderCommand& cmd,
             }
             if (rect) {
                 if (RectPiece(&list.vertices[idx[0]], u0, u1, v0, v1, snapPieces, poly)) {
-                    AppendPiece(static_cast<int>(t), tiles,
-                                TileVertices(poly, tile.x, tile.y, tile.w, tile.h, W, H, piece));
+                    TileVertices(poly, tile.x, tile.y, tile.w, tile.h, W, H, piece);
+                    AppendPiece(key, tiles, Tinted(piece, missing ? placeholder : nullptr));
                 }
                 continue;
             }
@@ -572,8 +628,8 @@ void SdlRenderer::DrawTiled(const RenderList& list, const RenderCommand& cmd,
                 ClipAgainst(poly, scratch, false, v0, 1);
                 ClipAgainst(scratch, poly, false, v1, -1);
                 if (poly.size() >= 3) {
-                    AppendPiece(static_cast<int>(t), tiles,
-                                TileVertices(poly, tile.x, tile.y, tile.w, tile.h, W, H, piece));
+                    TileVertices(poly, tile.x, tile.y, tile.w, tile.h, W, H, piece);
+                    AppendPiece(key, tiles, Tinted(piece, missing ? placeholder : nullptr));
                 }
             }
         }
@@ -595,10 +651,12 @@ void SdlRenderer::AppendPiece(int t, const std::vector<Tile>& tiles,
 }
 
 void SdlRenderer::FlushBatch(const std::vector<Tile>& tiles) {
-    if (batch.tile >= 0 && !batch.indices.empty()) {
-        SDL_RenderGeometry(renderer, tiles[static_cast<std::size_t>(batch.tile)].texture,
-                           batch.vertices.data(), static_cast<int>(batch.vertices.size()),
-                           batch.indices.data(), static_cast<int>(batch.indices.size()));
+    if (batch.tile != -1 && !batch.indices.empty()) {
+        SDL_Texture* texture =
+            batch.tile >= 0 ? tiles[static_cast<std::size_t>(batch.tile)].texture : nullptr;
+        SDL_RenderGeometry(renderer, texture, batch.vertices.data(),
+                           static_cast<int>(batch.vertices.size()), batch.indices.data(),
+                           static_cast<int>(batch.indices.size()));
         ++drawCalls;
     }
     batch.vertices.clear();

@@ -16,9 +16,10 @@ namespace engine {
 // Draws a render list on an SDL renderer (the window's accelerated one, or a software renderer
 // on a surface for headless frames). Each picture is uploaded once, as tiles of at most
 // MAX_TILE x MAX_TILE, and again only when its pixels change; the grey material uses a grey
-// copy made once. A streamed picture's tiles are filled as its rows arrive, a few per frame,
-// its grey look comes from its worker, and its CPU pixels are released once every look drawn
-// is on the device. A picture's device copy is freed when the picture is unloaded or destroyed.
+// copy made once. A streamed picture's bands are uploaded into its tiles as the workers finish
+// them, a tile's worth of bytes per frame, each band handed back at once; its grey look comes
+// from the workers; a tile is drawn once all its rows are in, and shows the picture's mean
+// colour until then. A picture's device copy is freed when the picture is unloaded or destroyed.
 class SdlRenderer final {
 public:
     static constexpr int MAX_TILE = 2048;
@@ -70,8 +71,14 @@ private:
         bool opaque = false; // every pixel has full alpha
         std::vector<Tile> tiles;
         std::vector<Tile> greyTiles; // made on the first grey draw
-        // A streamed picture's tiles exist before their pixels do.
+        // A streamed picture's tiles exist before their pixels do; until then they show the
+        // mean colour of the first band, per look (colour, grey).
         bool streamed = false;
+        SDL_Color placeholder[2] = {};
+        bool hasPlaceholder[2] = {false, false};
+        // The load's cost on this thread, logged when the last band is in.
+        int uploadFrames = 0;
+        double worstUploadMs = 0, uploadCpuMs = 0;
         bool wantsFull = false, wantsGrey = false;
     };
     struct Batch {
@@ -87,7 +94,7 @@ private:
     static bool Complete(const std::vector<Tile>& tiles);
     void UploadRows(std::vector<Tile>& tiles, const Texture& texture, int first, int end,
                     const std::uint8_t* rows);
-    void UploadBands(Texture& texture, DeviceTexture& device);
+    int UploadBands(Texture& texture, DeviceTexture& device); // bands taken
     std::vector<Tile> Upload(const Texture& texture, const std::uint8_t* pixels);
     void FreeReleased();
     static void FreeTiles(std::vector<Tile>& tiles);
@@ -95,7 +102,8 @@ private:
     static void SetBlend(std::vector<Tile>& tiles, bool blend);
     void DrawGeometry(const RenderList& list, const RenderCommand& cmd);
     void DrawTiled(const RenderList& list, const RenderCommand& cmd, const DeviceTexture& device,
-                   const std::vector<Tile>& tiles);
+                   const std::vector<Tile>& tiles, const SDL_Color* placeholder);
+    static constexpr int PLACEHOLDER = -2; // the batch of untextured placeholder pieces
     void AppendPiece(int tile, const std::vector<Tile>& tiles,
                      const std::vector<SDL_Vertex>& piece);
     void FlushBatch(const std::vector<Tile>& tiles);

@@ -36,8 +36,29 @@ void Cutout(cairo_t* cr, double w, double h, const double rgb[3], double alpha,
     cairo_stroke(cr);
 }
 
+// The lobby room's wall and floor without the room's furniture, for the sides of a window wider
+// than the picture: the same vertical shading as the picture's edges, so the two meet unseen.
+void RoomSides(cairo_t* cr, double w, double h) {
+    constexpr double FLOOR_TOP = 1395.0 / 1920;
+    cairo_pattern_t* wall = cairo_pattern_create_linear(0, 0, 0, h * FLOOR_TOP);
+    cairo_pattern_add_color_stop_rgb(wall, 0, 1.0, 0.863, 0.686);
+    cairo_pattern_add_color_stop_rgb(wall, 1, 0.976, 0.729, 0.525);
+    cairo_rectangle(cr, 0, 0, w, h * FLOOR_TOP);
+    cairo_set_source(cr, wall);
+    cairo_fill(cr);
+    cairo_pattern_destroy(wall);
+    cairo_pattern_t* floor = cairo_pattern_create_linear(0, h * FLOOR_TOP, 0, h);
+    cairo_pattern_add_color_stop_rgb(floor, 0, 0.718, 0.475, 0.306);
+    cairo_pattern_add_color_stop_rgb(floor, 1, 0.541, 0.337, 0.212);
+    cairo_rectangle(cr, 0, h * FLOOR_TOP, w, h * (1 - FLOOR_TOP));
+    cairo_set_source(cr, floor);
+    cairo_fill(cr);
+    cairo_pattern_destroy(floor);
+}
+
 std::vector<UiArtSpec> MakeArt() {
     std::vector<UiArtSpec> art;
+    art.push_back({"Sprites/UI/lobby_sides", 16, 1920, 0.01, RoomSides});
     art.push_back({"Sprites/UI/cat_hole", 512, 512, 0.05, [](cairo_t* cr, double w, double h) {
                        Cutout(cr, w, h, TRANSITION_RGB, 1,
                               [w, h](cairo_t* c) { CatHeadPath(c, w / 2, h * 0.56, w * 0.36); });

@@ -1,16 +1,13 @@
 #include "game/main/tutorial/GameplayTutorials.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutBinder.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/GameData.h"
 #include "game/main/CatObject.h"
 #include "game/main/GameController.h"
-#include "game/main/GameControllerUI.h"
 #include "game/main/tutorial/Tutorial01Controller.h"
 #include "game/main/tutorial/Tutorial02Controller.h"
 #include "game/main/tutorial/Tutorial03Controller.h"
@@ -33,16 +30,6 @@ template <class T> T* Overlay(const char* path, engine::Transform& parent) {
     return step;
 }
 
-// The gameplay scene's tutorials, made when first needed: a scene root of their own, drawn over
-// the whole screen, and gone with the scene.
-GameplayTutorials* SceneTutorials() {
-    auto& scenes = engine::Engine::Current().Scenes();
-    if (auto* flow = scenes.FindFirstObjectOfType<GameplayTutorials>(true)) {
-        return flow;
-    }
-    return GameplayTutorials::Create();
-}
-
 } // namespace
 
 GameplayTutorials* GameplayTutorials::Create(engine::Transform* parent) {
@@ -56,35 +43,10 @@ GameplayTutorials* GameplayTutorials::Create(engine::Transform* parent) {
     return &flow;
 }
 
-void GameplayTutorials::Install() {
-    GameControllerUI::startTutorial = [](GameControllerUI& screen) {
-        GameplayTutorials* flow = SceneTutorials();
-        if (!screen.controller) {
-            return;
-        }
-        engine::Ref<GameControllerUI> ui(screen);
-        flow->Begin(*screen.controller, [ui] {
-            if (ui) {
-                ui->Hint();
-            }
-        });
-        flow->bannerSpacer = screen.bottom;
-        flow->LayoutForBanner(screen.startCheckBanner);
-    };
-    // Once the guided chain runs, its own subscription shows the overlay.
-    GameControllerUI::showWrongTapTutorial = [](GameControllerUI&) {
-        GameplayTutorials* flow = SceneTutorials();
-        if (!flow->begun) {
-            flow->ShowWrongTap();
-        }
-    };
-}
-
 void GameplayTutorials::Begin(GameController& level, std::function<void()> giveHint) {
     controller = level;
     hint = std::move(giveHint);
     connections.clear();
-    begun = true;
     connections.push_back(level.OnPickError.Subscribe([this](bool) { ShowWrongTap(); }));
     if (tutorial01) {
         connections.push_back(tutorial01->OnClosed.Subscribe([this] { Step1Closed(); }));
@@ -117,56 +79,6 @@ void GameplayTutorials::LayoutForBanner(bool bannerShowing) {
     }
 }
 
-bool GameplayTutorials::PlayThrough(const std::function<void()>& step, int maxFrames) {
-    auto* flow = engine::Engine::Current().Scenes().FindFirstObjectOfType<GameplayTutorials>(true);
-    if (!flow) {
-        return true;
-    }
-    engine::Ref<GameplayTutorials> alive(flow);
-    bool pressed = false;
-    for (int i = 0; i < maxFrames && alive; ++i) {
-        if (alive->PressShowingStep()) {
-            pressed = true;
-        } else if (!pressed || !alive->controller || alive->controller->IsEnableInteract()) {
-            return true; // the free hint, if one was given, has handed the level back
-        }
-        step();
-    }
-    return !alive;
-}
-
-// A step's pointer shows a few frames after it opens: until then there is nothing to press.
-bool GameplayTutorials::PressShowingStep() {
-    auto visible = [](const auto& part) { return part && part->gameObject().activeSelf(); };
-    if (tutorial01 && tutorial01->IsShowing()) {
-        if (visible(tutorial01->container) && tutorial01->button) {
-            tutorial01->button->Click();
-        }
-        return true;
-    }
-    if (tutorial02 && tutorial02->IsShowing()) {
-        if (!tutorial02->hasScaleCallback) {
-            tutorial02->Zoom();
-        } else if (visible(tutorial02->container2) && tutorial02->button) {
-            tutorial02->button->Click();
-        }
-        return true;
-    }
-    if (tutorial03 && tutorial03->gameObject().activeSelf()) {
-        if (tutorial03->button) {
-            tutorial03->button->Click();
-        }
-        return true;
-    }
-    if (tutorial04 && tutorial04->gameObject().activeSelf()) {
-        if (tutorial04->button) {
-            tutorial04->button->Click();
-        }
-        return true;
-    }
-    return false;
-}
-
 void GameplayTutorials::SelectPointedCat(TutorialPointerStep& step) {
     CatObject* cat = step.GetCatObject();
     if (controller && cat) {
@@ -174,15 +86,8 @@ void GameplayTutorials::SelectPointedCat(TutorialPointerStep& step) {
     }
 }
 
-void GameplayTutorials::FollowBanner() {
-    if (bannerSpacer) {
-        LayoutForBanner(bannerSpacer->sizeDelta.y > 0);
-    }
-}
-
 void GameplayTutorials::Step1Closed() {
     SelectPointedCat(*tutorial01);
-    FollowBanner();
     if (controller && tutorial02) {
         tutorial02->Show(*controller, SECOND_CAT_ID);
     }
@@ -190,7 +95,6 @@ void GameplayTutorials::Step1Closed() {
 
 void GameplayTutorials::Step2Closed() {
     SelectPointedCat(*tutorial02);
-    FollowBanner();
     if (controller && tutorial03) {
         tutorial03->Show(*controller);
     }

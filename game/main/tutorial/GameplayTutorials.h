@@ -8,14 +8,12 @@
 #include <vector>
 
 namespace engine {
-class RectTransform;
 class Transform;
 } // namespace engine
 
 namespace game {
 
 class GameController;
-class GameControllerUI;
 class Tutorial01Controller;
 class Tutorial02Controller;
 class Tutorial03Controller;
@@ -36,21 +34,10 @@ public:
     engine::Ref<Tutorial02Controller> tutorial02;
     engine::Ref<Tutorial03Controller> tutorial03;
     engine::Ref<Tutorial04Controller> tutorial04;
-    // The screen's bottom spacer, as tall as the banner when one shows: steps 2 and 3 follow it
-    // as they open, since the banner may come after the level started.
-    engine::Ref<engine::RectTransform> bannerSpacer;
 
     // Instantiates the four overlays, hidden, under one object (under `parent`, or a scene root).
     static GameplayTutorials* Create(engine::Transform* parent = nullptr);
-    // Installs the gameplay screen's tutorial hooks (done when the game registers its screens):
-    // the guided level starts where the screen starts level 1, and a wrong tap shows the
-    // wrong-tap overlay.
-    static void Install();
 
-    // For bots that play a level through its input: goes through whatever tutorial step shows as
-    // a player would (its button, a tap for the zoom prompt), stepping frames with `step`, until
-    // none shows and the level takes taps again. False if a step was still up after `maxFrames`.
-    static bool PlayThrough(const std::function<void()>& step, int maxFrames = 1200);
     // Shows the wrong-tap overlay unless it has been closed once.
     void ShowWrongTap();
     // Follows `controller`'s wrong taps and, while the guided level is not done, starts it with
@@ -70,16 +57,12 @@ private:
     void Step2Closed();
     void Step3Closed();
     void FreeHint();
-    // Presses the showing step's way on; false when no step shows.
-    bool PressShowingStep();
-    void FollowBanner();
     void SelectPointedCat(class TutorialPointerStep& step);
 
     engine::Ref<GameController> controller;
     std::function<void()> hint;
     std::vector<engine::Connection> connections;
     bool guiding = false;
-    bool begun = false;
 };
 
 } // namespace game

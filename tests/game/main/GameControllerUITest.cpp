@@ -67,7 +67,9 @@ protected:
         ASSERT_NE(config, nullptr);
         engine::Prefs::Use(engine::PrefStore::OpenInMemory());
         GameData::SetInstance(std::make_unique<GameData>());
+        // Past the guided first level and the wrong-tap overlay: these are about play itself.
         GameData::SetGameplayTutorial(true);
+        GameData::SetTutorial04(true);
         game::GameRecord::Save(nullptr);
         engine::Screen::SetSize(1080, 1920);
         kit::KitSDKUtils::SetAdPort(ads);

@@ -23,6 +23,9 @@ game::LevelBot::Report PlayWithBot(const game::CollectionItemConfig& config, int
     testsupport::TestApp app;
     engine::Prefs::Use(engine::PrefStore::OpenInMemory());
     game::GameData::SetInstance(std::make_unique<game::GameData>());
+    // Past the guided first level and the wrong-tap overlay: these are about play itself.
+    game::GameData::SetGameplayTutorial(true);
+    game::GameData::SetTutorial04(true);
     game::GameRecord::Save(nullptr);
     engine::Screen::SetSize(1080, 1920);
     game::MainScene::level = level;

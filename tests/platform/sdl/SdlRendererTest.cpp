@@ -344,7 +344,8 @@ TEST_F(SdlRendererTest, StreamedPictureFillsTilesAFewPerFrameThenDropsItsPixels)
     AddRect(list, tall, {0, 0, 64, 64}, Color::White());
     target->Render(list);
     ExpectNear(At(30, 5), {255, 0, 0});
-    ExpectNear(At(30, 60), {0, 0, 0}); // the third tile is not filled yet
+    // The third tile is not filled yet: it shows the mean colour of the first band, red.
+    ExpectNear(At(30, 60), {255, 0, 0});
     EXPECT_TRUE(target->Renderer().HasPendingUploads());
     EXPECT_FALSE(tall->PixelsReleased());
     int frames = 1;

@@ -3,7 +3,6 @@
 #include "engine/input/Input.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/LayoutBinder.h"
 #include "engine/ui/RectTransform.h"
 #include "game/EventConfig.h"
 #include "game/data/GameData.h"
@@ -174,22 +173,6 @@ TEST_F(GameplayTutorialsTest, AMissingCatIsLoggedAndClosingSelectsNothing) {
     flow->tutorial01->button->Click();
     EXPECT_EQ(controller->CurrentCatFoundCount(), 0);
     EXPECT_TRUE(flow->tutorial02->IsShowing()) << "the chain goes on";
-}
-
-// A banner that comes after the level started lifts the zoom prompt and the hint step above it.
-TEST_F(GameplayTutorialsTest, TheStepsMakeRoomForABannerThatCameLate) {
-    StartLevel(1);
-    engine::RectTransform& spacer = Marker("bottom", 0);
-    flow->bannerSpacer = &spacer;
-    app.Advance(0.5);
-    spacer.sizeDelta = {0, GameplayTutorials::BANNER_HEIGHT};
-    flow->tutorial01->button->Click();
-    engine::Ref<engine::RectTransform> prompt, hintStep;
-    engine::LayoutBinder(flow->tutorial02->gameObject()).Bind(prompt, "tut2Rect");
-    engine::LayoutBinder(flow->tutorial03->gameObject()).Bind(hintStep, "bottomTut3");
-    ASSERT_TRUE(prompt && hintStep);
-    EXPECT_FLOAT_EQ(prompt->offsetMin().y, GameplayTutorials::BANNER_HEIGHT);
-    EXPECT_FLOAT_EQ(hintStep->sizeDelta.y, GameplayTutorials::BANNER_HEIGHT);
 }
 
 } // namespace
