@@ -2,6 +2,11 @@
 # so adding a class never means editing a build file.
 
 set(CATSEEK_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
+# GCC 12's optimiser warns -Wrestrict inside libstdc++'s string concatenation ("text" + str)
+# where no overlap can happen (GCC bug 105329); the warning is off for that compiler only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND CATSEEK_WARNINGS -Wno-restrict)
+endif()
 set(CATSEEK_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
 

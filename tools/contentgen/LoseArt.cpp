@@ -11,16 +11,21 @@ namespace {
 
 const Rgb INK = Rgb::Hex("#3a2a20");
 
-void CatEars(cairo_t* cr, double cx, double top, double s, const Rgb& fill) {
-    for (double side : {-1.0, 1.0}) {
-        cairo_move_to(cr, cx + side * s * 0.95, top + s * 0.55);
-        cairo_line_to(cr, cx + side * s * 0.8, top - s * 0.2);
-        cairo_line_to(cr, cx + side * s * 0.25, top + s * 0.2);
-        cairo_close_path(cr);
-        fill.Set(cr);
-        cairo_fill_preserve(cr);
-        Outline(cr, INK, s * 0.07);
-    }
+// One cat ear on the side `side` (-1 left, 1 right), its base at `baseY`, with a pink inside.
+void CatEar(cairo_t* cr, double cx, double baseY, double s, double side, const Rgb& fill) {
+    cairo_move_to(cr, cx + side * s * 0.95, baseY);
+    cairo_line_to(cr, cx + side * s * 0.78, baseY - s * 0.62);
+    cairo_line_to(cr, cx + side * s * 0.3, baseY - s * 0.2);
+    cairo_close_path(cr);
+    fill.Set(cr);
+    cairo_fill_preserve(cr);
+    Outline(cr, INK, s * 0.07);
+    cairo_move_to(cr, cx + side * s * 0.82, baseY - s * 0.08);
+    cairo_line_to(cr, cx + side * s * 0.75, baseY - s * 0.45);
+    cairo_line_to(cr, cx + side * s * 0.46, baseY - s * 0.2);
+    cairo_close_path(cr);
+    Rgb::Hex("#ffb8c0").Set(cr);
+    cairo_fill(cr);
 }
 
 void HeartHalf(cairo_t* cr, double cx, double cy, double s, double side) {
@@ -40,13 +45,13 @@ void HeartHalf(cairo_t* cr, double cx, double cy, double s, double side) {
 
 void BrokenHeart(cairo_t* cr, double w, double h) {
     double s = w * 0.34;
-    CatEars(cr, w / 2, h * 0.2, s, Rgb::Hex("#e0484f"));
     for (double side : {-1.0, 1.0}) {
         cairo_save(cr);
-        // The halves lean apart from the bottom point.
+        // The halves lean apart from the bottom point, each with its ear.
         cairo_translate(cr, w / 2, h * 0.82);
         cairo_rotate(cr, side * 0.12);
         cairo_translate(cr, -w / 2 + side * w * 0.02, -h * 0.82);
+        CatEar(cr, w / 2, h * 0.52 - s * 0.42, s * 0.95, side, Rgb::Hex("#e0484f"));
         HeartHalf(cr, w / 2, h * 0.52, s, side);
         cairo_restore(cr);
     }
@@ -75,7 +80,6 @@ void AlarmClock(cairo_t* cr, double w, double h) {
         cairo_line_to(cr, cx + side * r * 0.8, cy + r * 1.15);
         Outline(cr, INK, r * 0.12);
     }
-    CatEars(cr, cx, cy - r * 0.95, r * 0.55, Rgb::Hex("#e25d4a"));
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
     LinearFill(cr, 0, cy - r, Rgb::Hex("#ff7f6a"), 0, cy + r, Rgb::Hex("#c84030"));
     cairo_fill_preserve(cr);
@@ -115,8 +119,8 @@ void AlarmClock(cairo_t* cr, double w, double h) {
 
 const std::vector<UiArtSpec>& LoseArt() {
     static const std::vector<UiArtSpec> art = {
-        {"Sprites/UI/lose_heart", 300, 300, 0.03, BrokenHeart},
-        {"Sprites/UI/lose_clock", 300, 300, 0.03, AlarmClock},
+        {"Sprites/UI/lose_broken_heart", 300, 300, 0.03, BrokenHeart},
+        {"Sprites/UI/lose_alarm_clock", 300, 300, 0.03, AlarmClock},
     };
     return art;
 }

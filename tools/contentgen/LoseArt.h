@@ -4,8 +4,8 @@
 
 namespace contentgen {
 
-// The pictures of the two lose popups: a heart broken in two, and an alarm clock that has rung
-// out, both with a little cat's ears so that they belong to the game.
+// The pictures of the two lose popups: a cat-eared heart broken in two, and an alarm clock that
+// has rung out at twelve.
 const std::vector<UiArtSpec>& LoseArt();
 
 } // namespace contentgen

@@ -9,6 +9,7 @@
 #include "game/config/CollectionItemConfig.h"
 #include "game/data/GameData.h"
 #include "game/data/GameRecord.h"
+#include "game/main/GameController.h"
 #include "kit/config/KitConfigManager.h"
 #include "kit/gui/KitButton.h"
 #include "kit/sdk/KitSDKUtils.h"
@@ -60,10 +61,15 @@ void LosePopupBase::Again() {
     }
     engine::Log::Info("try again");
     Hide();
-    const CollectionItemConfig* catalogue = Catalogue();
-    GameData* data = GameData::Instance();
-    int time = catalogue && data ? catalogue->GetLevelTotalTime(data->level) : 0;
-    GameRecord::ResetRecord(time);
+    // A level played for a look has a record of its own that is never stored, and the reload
+    // starts it afresh: the player's own level record is left as it is.
+    GameController* controller = GameController::Instance();
+    if (!controller || controller->PlaysForProgress()) {
+        const CollectionItemConfig* catalogue = Catalogue();
+        GameData* data = GameData::Instance();
+        int time = catalogue && data ? catalogue->GetLevelTotalTime(data->level) : 0;
+        GameRecord::ResetRecord(time);
+    }
     OnAgain.Raise();
     engine::Engine::Current().Scenes().LoadScene(GameScenes::MAIN);
 }

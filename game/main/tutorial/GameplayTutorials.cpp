@@ -47,7 +47,7 @@ void GameplayTutorials::Begin(GameController& level, std::function<void()> giveH
     controller = level;
     hint = std::move(giveHint);
     connections.clear();
-    connections.push_back(level.OnPickError.Subscribe([this](bool) { PickError(); }));
+    connections.push_back(level.OnPickError.Subscribe([this](bool) { ShowWrongTap(); }));
     if (tutorial01) {
         connections.push_back(tutorial01->OnClosed.Subscribe([this] { Step1Closed(); }));
     }
@@ -106,7 +106,7 @@ void GameplayTutorials::Step3Closed() {
     engine::Log::Info("===> show tutorial (4)");
 }
 
-void GameplayTutorials::PickError() {
+void GameplayTutorials::ShowWrongTap() {
     if (tutorial04 && !GameData::Tutorial04()) {
         tutorial04->Show();
     }

@@ -38,6 +38,8 @@ public:
     // Instantiates the four overlays, hidden, under one object (under `parent`, or a scene root).
     static GameplayTutorials* Create(engine::Transform* parent = nullptr);
 
+    // Shows the wrong-tap overlay unless it has been closed once.
+    void ShowWrongTap();
     // Follows `controller`'s wrong taps and, while the guided level is not done, starts it with
     // step 1. `hint` gives the free hint at the end of the chain (the screen's hint booster,
     // free in level 1); without one the level play hints directly.
@@ -54,7 +56,6 @@ private:
     void Step1Closed();
     void Step2Closed();
     void Step3Closed();
-    void PickError();
     void FreeHint();
     void SelectPointedCat(class TutorialPointerStep& step);
 

@@ -44,13 +44,16 @@ bool Tutorial02Controller::ZoomGesture() {
 }
 
 void Tutorial02Controller::Update() {
-    if (!hasScaleCallback && ZoomGesture()) {
-        hasScaleCallback = true;
-        ZoomStep();
+    if (ZoomGesture()) {
+        Zoom();
     }
 }
 
-void Tutorial02Controller::ZoomStep() {
+void Tutorial02Controller::Zoom() {
+    if (hasScaleCallback) {
+        return;
+    }
+    hasScaleCallback = true;
     if (container) {
         container->gameObject().SetActive(false);
     }

@@ -21,6 +21,8 @@ public:
     bool hasScaleCallback = false;
 
     void Show(GameController& owner, int id);
+    // The zoom prompt answered (a pinch or a tap): zooms in and places the pointer, once.
+    void Zoom();
     void Hide() override;
 
 protected:
@@ -29,7 +31,6 @@ protected:
 
 private:
     static bool ZoomGesture();
-    void ZoomStep();
 };
 
 } // namespace game

@@ -110,6 +110,9 @@ TEST_F(MainSceneTest, TheFoundCounterCountsTheCatJustFound) {
 }
 
 TEST_F(MainSceneTest, ALevelOutOfHeartsTakesNoMoreTaps) {
+    // Unguided, and past the wrong-tap overlay, so that the taps reach the map.
+    GameData::SetGameplayTutorial(true);
+    GameData::SetTutorial04(true);
     GameControllerUI& scene = Open(1);
     game::CatObject& cat = *Controller().AllItems().front();
     engine::Vec2 point;

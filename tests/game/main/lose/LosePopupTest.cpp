@@ -218,6 +218,24 @@ INSTANTIATE_TEST_SUITE_P(Levels, LoseRetryTest,
                                     (info.param.byTime ? "ByTime" : "ByHearts");
                          });
 
+// A level played again for a look (not the player's current one) is retried on a fresh look
+// record: the player's own level in progress keeps its found cats.
+TEST_F(LosePopupTest, TryAgainOnALevelPlayedForALookLeavesThePlayersRecord) {
+    PlayLevel(2);
+    controller->Select(*Cat(1));
+    GameRecord::Save();
+    game::GameData::Instance()->level = 2;
+    controller->LoadLevel(1);
+    ASSERT_FALSE(controller->PlaysForProgress());
+    hearts->Show(1, false);
+    app.Advance(hearts->OpenDuration());
+    hearts->btn_again->Tap();
+    EXPECT_EQ(GameRecord::Instance()->Level, 2);
+    EXPECT_EQ(GameRecord::Instance()->IdsCatFound.Size(), 1u);
+    app.Step();
+    EXPECT_EQ(mainSceneLoads, 1);
+}
+
 TEST_F(LosePopupTest, TheBackdropDoesNotClose) {
     LoseLevel(2);
     for (LosePopupBase* popup :
