@@ -80,21 +80,25 @@ void GameScenes::Start(engine::Engine& engine, const GameStartOptions& options) 
     WireServices();
 }
 
-void GameScenes::PreloadLobby() {
-    engine::SpritePreload::Start({"UI/LobbyScene", "UI/SettingPopup", "UI/SpinPopup",
-                                  "UI/DailyPopup", "UI/DailyItemView", "UI/RatePopup",
-                                  "UI/ClaimItemPopup", "UI/ClaimRewardPopup", "UI/CanvasTransition",
-                                  "UI/CatIconContainer"});
+std::vector<std::string> GameScenes::PreloadLobby() {
+    auto pictures = engine::SpritePreload::Collect(
+        {"UI/LobbyScene", "UI/SettingPopup", "UI/SpinPopup", "UI/DailyPopup", "UI/DailyItemView",
+         "UI/RatePopup", "UI/ClaimItemPopup", "UI/ClaimRewardPopup", "UI/CanvasTransition",
+         "UI/CatIconContainer"});
+    engine::SpritePreload::Start(pictures);
+    return pictures;
 }
 
-void GameScenes::PreloadGameplay() {
+std::vector<std::string> GameScenes::PreloadGameplay() {
     // The HUD's layouts and the pictures the gameplay scene's effects load by name.
-    engine::SpritePreload::Start(
+    auto pictures = engine::SpritePreload::Collect(
         {"UI/MainScene", "UI/MainSceneOverlay", "UI/CatIconContainer", "UI/LosePopup",
          "UI/LosePopupTimer"},
         {"Sprites/UI/praise_1", "Sprites/UI/praise_2", "Sprites/UI/praise_3", "Sprites/UI/praise_4",
          "Sprites/UI/hint_circle", "Sprites/UI/magic_stick", "Sprites/Particles/sparkle",
          "Sprites/Particles/heart", "Sprites/Particles/confetti_1"});
+    engine::SpritePreload::Start(pictures);
+    return pictures;
 }
 
 void GameScenes::WireServices() {

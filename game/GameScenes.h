@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -40,9 +42,9 @@ public:
     static void Start(engine::Engine& engine, const GameStartOptions& options);
     // Decode the pictures of the lobby (with its popups and the transition) or of the gameplay
     // screen on worker threads, so the scene's build finds them decoded; started by the loading
-    // screen and when Play is pressed.
-    static void PreloadLobby();
-    static void PreloadGameplay();
+    // screen and when Play is pressed. Each returns the pictures, in the order they are shown.
+    static std::vector<std::string> PreloadLobby();
+    static std::vector<std::string> PreloadGameplay();
     // Points the entry's waits, the settings' privacy link and the rating's advert skip at the
     // SDK managers that exist now.
     static void WireServices();

@@ -50,8 +50,8 @@ std::vector<std::string> SpritePreload::SpritesOf(const nlohmann::json& layout) 
     return out;
 }
 
-int SpritePreload::Start(const std::vector<std::string>& layouts,
-                         const std::vector<std::string>& pictures) {
+std::vector<std::string> SpritePreload::Collect(const std::vector<std::string>& layouts,
+                                                const std::vector<std::string>& extra) {
     std::vector<std::string> all;
     for (const std::string& layout : layouts) {
         // Read here rather than through the cache: the layout itself loads as a template.
@@ -66,9 +66,15 @@ int SpritePreload::Start(const std::vector<std::string>& layouts,
         std::vector<std::string> sprites = SpritesOf(json);
         all.insert(all.end(), sprites.begin(), sprites.end());
     }
-    all.insert(all.end(), pictures.begin(), pictures.end());
+    all.insert(all.end(), extra.begin(), extra.end());
+    std::set<std::string> seen;
+    std::erase_if(all, [&seen](const std::string& p) { return !seen.insert(p).second; });
+    return all;
+}
+
+int SpritePreload::Start(const std::vector<std::string>& pictures) {
     int started = 0;
-    for (const std::string& picture : all) {
+    for (const std::string& picture : pictures) {
         if (Resources::Prefetch<Texture>(picture, PreloadWorkers())) {
             ++started;
         }

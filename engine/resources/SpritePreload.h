@@ -16,11 +16,13 @@ public:
     // The pictures a layout names: each "sprite" that is a resource path or {"texture": path},
     // without repeats.
     static std::vector<std::string> SpritesOf(const nlohmann::json& layout);
-    // Starts decoding the pictures of these layouts (resource paths such as "UI/LobbyScene") and
-    // the extra pictures; those cached or on their way already are skipped. A layout that cannot
-    // be read is logged and skipped. Returns how many decodes started.
-    static int Start(const std::vector<std::string>& layouts,
-                     const std::vector<std::string>& pictures = {});
+    // The pictures of these layouts (resource paths such as "UI/LobbyScene") followed by the
+    // extra ones, without repeats. A layout that cannot be read is logged and skipped.
+    static std::vector<std::string> Collect(const std::vector<std::string>& layouts,
+                                            const std::vector<std::string>& extra = {});
+    // Starts decoding these pictures; those cached or on their way already are skipped.
+    // Returns how many decodes started.
+    static int Start(const std::vector<std::string>& pictures);
     // Whether a started decode has not been taken into the cache yet.
     static bool Pending(const std::string& picture);
 };

@@ -16,6 +16,7 @@
 #include "game/data/GameData.h"
 #include "game/data/GameRecord.h"
 #include "game/entry/LoadingScreen.h"
+#include "game/entry/PictureWarmup.h"
 #include "game/main/GameControllerUI.h"
 #include "kit/config/KitConfigManager.h"
 
@@ -64,9 +65,14 @@ void GameEntry::OnStart() {
 }
 
 engine::Routine GameEntry::Starting() {
-    // The next scene's pictures decode on workers while the loading screen waits.
-    GameScenes::PreloadLobby();
-    GameScenes::PreloadGameplay();
+    // The next scenes' pictures decode on workers while the loading screen waits, and go to the
+    // renderer a few a frame, so the hand-over frame neither decodes nor uploads them all.
+    std::vector<std::string> pictures = GameScenes::PreloadLobby();
+    std::vector<std::string> gameplay = GameScenes::PreloadGameplay();
+    pictures.insert(pictures.end(), gameplay.begin(), gameplay.end());
+    if (loadingContainer) {
+        PictureWarmup::Create(loadingContainer->gameObject().transform(), std::move(pictures));
+    }
     GameData::Load();
     GameRecord::Load();
     CatCollectionData::Load();

@@ -69,8 +69,8 @@ TEST_F(SpritePreloadTest, PreloadedPicturesAreServedWithoutDecodingAgain) {
     WritePng("Sprites/A.png", 8, 4);
     content.Write("UI/Screen.json",
                   R"({"components": [{"type": "Image", "sprite": "Sprites/A"}]})");
-    EXPECT_EQ(SpritePreload::Start({"UI/Screen"}), 1);
-    EXPECT_EQ(SpritePreload::Start({"UI/Screen"}), 0); // on its way already
+    EXPECT_EQ(SpritePreload::Start(SpritePreload::Collect({"UI/Screen"})), 1);
+    EXPECT_EQ(SpritePreload::Start({"Sprites/A"}), 0); // on its way already
     auto preloaded = WaitCached("Sprites/A");
     ASSERT_NE(preloaded, nullptr);
     EXPECT_FALSE(SpritePreload::Pending("Sprites/A"));
@@ -84,7 +84,7 @@ TEST_F(SpritePreloadTest, PreloadedPicturesAreServedWithoutDecodingAgain) {
 
 TEST_F(SpritePreloadTest, APictureAskedForMidDecodeWaitsForIt) {
     WritePng("Sprites/Big.png", 1800, 1800);
-    ASSERT_EQ(SpritePreload::Start({}, {"Sprites/Big"}), 1);
+    ASSERT_EQ(SpritePreload::Start({"Sprites/Big"}), 1);
     auto loaded = Resources::Load<Texture>("Sprites/Big"); // most likely still decoding
     ASSERT_TRUE(loaded) << loaded.Error();
     EXPECT_EQ((*loaded)->height(), 1800);
@@ -101,7 +101,7 @@ TEST_F(SpritePreloadTest, MissingAndBrokenPicturesAreReportedOnceByTheirUse) {
         {"components": [{"type": "Image", "sprite": "Sprites/Missing"}]},
         {"components": [{"type": "Image", "sprite": "Sprites/Broken"}]}]})");
     CapturedLog log;
-    EXPECT_EQ(SpritePreload::Start({"UI/Screen", "UI/Nowhere"}), 3);
+    EXPECT_EQ(SpritePreload::Start(SpritePreload::Collect({"UI/Screen", "UI/Nowhere"})), 3);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "UI/Nowhere"));
     log.Clear();
     EXPECT_NE(ReadSpriteReference("Sprites/Good"), nullptr);
