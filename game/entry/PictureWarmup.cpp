@@ -39,21 +39,28 @@ void PictureWarmup::Update() {
         if (!image) {
             continue;
         }
-        while (bytes < BYTES_PER_FRAME && next < pictures.size()) {
+        while (next < pictures.size()) {
             const std::string& path = pictures[next];
-            if (auto texture = engine::Resources::Cached<engine::Texture>(path)) {
-                ++next;
-                if (texture->IsStreamed() || !texture->HasPixels()) {
-                    continue; // a streamed picture uploads in bands of its own
+            auto texture = engine::Resources::Cached<engine::Texture>(path);
+            if (!texture) {
+                if (engine::SpritePreload::Pending(path)) {
+                    return; // still decoding: the next frame
                 }
-                bytes += texture->DecodedBytes();
-                image->sprite = engine::Sprite::Create(std::move(texture), 100);
-                break;
+                ++next; // failed, or never preloaded: its scene loads it
+                continue;
             }
-            if (engine::SpritePreload::Pending(path)) {
-                return; // still decoding: the next frame
+            if (texture->IsStreamed() || !texture->HasPixels()) {
+                ++next; // a streamed picture uploads in bands of its own
+                continue;
             }
-            ++next; // failed, or never preloaded: its scene loads it
+            // At least one picture a frame, and no more than a frame's bytes beyond it.
+            if (bytes > 0 && bytes + texture->DecodedBytes() > BYTES_PER_FRAME) {
+                return;
+            }
+            ++next;
+            bytes += texture->DecodedBytes();
+            image->sprite = engine::Sprite::Create(std::move(texture), 100);
+            break;
         }
     }
 }
