@@ -8,8 +8,10 @@
 
 namespace sdk {
 void SDKManager::AddTrackingEvent(std::string_view name) {
-    if (FirebaseManager* firebase = FirebaseManager::Instance()) {
-        firebase->LogEvent(name);
+    // Only a started analytics manager takes events: level play on its own (--level, --bot) has
+    // none, and an event must not create one without its services.
+    if (FirebaseManager::Exists()) {
+        FirebaseManager::Instance()->LogEvent(name);
     }
 }
 

@@ -73,6 +73,7 @@ protected:
         game::GameRecord::Save(nullptr);
         engine::Screen::SetSize(1080, 1920);
         kit::KitSDKUtils::SetAdPort(ads);
+        sdk::FirebaseManager::Instance(); // the analytics manager the game's start makes
         MainScene::catalogue = config.get();
         app.engine().Scenes().Register(MainScene::NAME, MainScene::Build);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/resources/Resources.h"
 #include "game/config/GameTypes.h"
+#include "sdk/FirebaseManager.h"
 #include "tests/game/main/GameControllerFixture.h"
 
 #include <filesystem>
@@ -19,6 +20,7 @@ protected:
         previousRoot = engine::Resources::Root();
         engine::Resources::SetRoot(CATSEEK_CONTENT_DIR);
         game::RegisterGameComponents();
+        sdk::FirebaseManager::Instance(); // the analytics manager the game's start makes
     }
     void TearDown() override {
         engine::Resources::ClearCache();
