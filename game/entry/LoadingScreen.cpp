@@ -56,6 +56,15 @@ void LoadingScreen::Awake() {
         if (auto texture = prepared.get()) {
             ShowPicture(texture.Value());
         }
+    } else if (!prepared.valid()) {
+        // Nothing decoding ahead (headless runs and the script driver, which open no window):
+        // the picture is loaded here, so every such run draws the same frames.
+        auto texture = engine::Resources::Load<engine::Texture>(PICTURE);
+        if (texture) {
+            ShowPicture(texture.Value());
+        } else {
+            engine::Log::Error("loading screen: " + texture.Error());
+        }
     }
 }
 

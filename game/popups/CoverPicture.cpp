@@ -22,7 +22,8 @@ void CoverPicture::LateUpdate() {
         return;
     }
     engine::Rect area = parentRect->rect();
-    float scale = std::max(area.width / authoredSize.x, area.height / authoredSize.y);
+    float wide = area.width / authoredSize.x, tall = area.height / authoredSize.y;
+    float scale = contain ? std::min(wide, tall) : std::max(wide, tall);
     rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
     rect->sizeDelta = {authoredSize.x * scale, authoredSize.y * scale};
 }

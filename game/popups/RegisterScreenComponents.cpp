@@ -49,7 +49,11 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<LobbyControllerUI>("LobbyControllerUI");
     ComponentRegistry::Register<CatIconContainer>("CatIconContainer");
     ComponentRegistry::Register<CanvasTransition>("CanvasTransition");
-    ComponentRegistry::Register<CoverPicture>("CoverPicture");
+    ComponentRegistry::Register("CoverPicture", [](engine::GameObject& o, const nlohmann::json& p) {
+        auto& picture = o.AddComponent<CoverPicture>();
+        picture.contain = p.value("contain", false);
+        return static_cast<engine::Component*>(&picture);
+    });
     ComponentRegistry::Register<DailyPopup>("DailyPopup");
     ComponentRegistry::Register<DailyItemView>("DailyItemView");
     ComponentRegistry::Register<SpinPopup>("SpinPopup");

@@ -271,11 +271,12 @@ TEST_F(EntryFixture, APicturePreparedBeforeTheScreenIsThereAtItsFirstFrame) {
     ASSERT_TRUE(screen->background);
     ASSERT_NE(screen->background->sprite, nullptr);
     EXPECT_EQ(screen->background->sprite->texture()->width(), 1080);
-    // Without one the screen shows its colour first and the picture a few frames later.
-    game::LoadingScreen* later = game::LoadingScreen::Create(&host.transform());
-    ASSERT_NE(later, nullptr);
-    EXPECT_EQ(later->background->sprite, nullptr);
-    EXPECT_TRUE(app->StepUntilWorkersDone([&] { return later->background->sprite != nullptr; }));
+    // Without one (headless runs, the script driver) the screen loads the picture as it is
+    // built, so such runs draw the same frames every time.
+    game::LoadingScreen* again = game::LoadingScreen::Create(&host.transform());
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->background->sprite, nullptr);
+    EXPECT_EQ(again->background->sprite->texture()->width(), 1080);
 }
 
 } // namespace
