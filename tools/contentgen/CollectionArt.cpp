@@ -4,6 +4,7 @@
 #include "Color.h"
 #include "Image.h"
 #include "Props.h"
+#include "UiPainter.h"
 
 #include <cmath>
 #include <string>
@@ -188,27 +189,7 @@ void Plate(cairo_t* cr, double w, double h, const Rgb& color, const Rgb& line) {
 }
 
 void TitlePlate(cairo_t* cr, double w, double h) {
-    Rgb color = Rgb::Hex("#e25d6a");
-    for (double side : {-1.0, 1.0}) {
-        double x = side < 0 ? 0 : w;
-        cairo_move_to(cr, x, h * 0.3);
-        cairo_line_to(cr, x - side * w * 0.16, h * 0.3);
-        cairo_line_to(cr, x - side * w * 0.16, h * 0.95);
-        cairo_line_to(cr, x, h * 0.95);
-        cairo_line_to(cr, x - side * w * 0.06, h * 0.62);
-        cairo_close_path(cr);
-        color.Shade(0.7).Set(cr);
-        cairo_fill_preserve(cr);
-        Outline(cr, color.Shade(0.45), 4);
-    }
-    cairo_move_to(cr, w * 0.1, h * 0.1);
-    cairo_curve_to(cr, w * 0.4, h * 0.02, w * 0.6, h * 0.02, w * 0.9, h * 0.1);
-    cairo_line_to(cr, w * 0.9, h * 0.8);
-    cairo_curve_to(cr, w * 0.6, h * 0.72, w * 0.4, h * 0.72, w * 0.1, h * 0.8);
-    cairo_close_path(cr);
-    LinearFill(cr, 0, 0, color.Light(0.25), 0, h * 0.8, color.Shade(0.85));
-    cairo_fill_preserve(cr);
-    Outline(cr, color.Shade(0.45), 4);
+    PaintRibbon(cr, w, h, Rgb::Hex("#e25d6a"), false);
     for (double x : {0.18, 0.82}) {
         PawPrint(cr, w * x, h * 0.45, h * 0.13);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.6);

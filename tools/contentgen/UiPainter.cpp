@@ -684,4 +684,8 @@ void BuildUiArt(const UiArtSpec& art, const std::filesystem::path& out) {
     img.WritePng(out / (art.path + ".png"));
 }
 
+void PaintRibbon(cairo_t* cr, double w, double h, const Rgb& color, bool legend) {
+    Ribbon(cr, w, h, color, legend);
+}
+
 } // namespace contentgen

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Color.h"
+
 #include <cairo.h>
 #include <filesystem>
 #include <functional>
@@ -18,5 +20,8 @@ struct UiArtSpec {
 
 const std::vector<UiArtSpec>& UiArt();
 void BuildUiArt(const UiArtSpec& art, const std::filesystem::path& out);
+// The game's ribbon banner (folded ends, curved band) over w x h in `color`; stars on a
+// legendary one.
+void PaintRibbon(cairo_t* cr, double w, double h, const Rgb& color, bool legend);
 
 } // namespace contentgen
