@@ -4,6 +4,7 @@
 // Each frame must stay under 33 ms; the reference is a frame of the same engine with nothing
 // loaded, measured in the same run. Arg 1 paces the frames at 60 Hz as a window's vsync does,
 // so the pictures decoding on workers get the wall time they have in the game.
+#include "bench/SecondRun.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/RenderListBuilder.h"
@@ -29,40 +30,13 @@
 
 namespace {
 
+using benchrun::ContentDir;
+using benchrun::Folder;
+using benchrun::PrepareStore;
 using Clock = std::chrono::steady_clock;
-
-std::filesystem::path Folder() {
-    static std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "catseek-bench-XXXXXX");
-        return std::filesystem::path(mkdtemp(pattern.data()));
-    }();
-    return folder;
-}
 
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// A store as a second run finds it: a player, consent given, the tutorial done.
-void PrepareStore() {
-    engine::Prefs::Use(engine::PrefStore::OpenInMemory());
-    engine::Prefs::SetInt(game::KitEntryScene::NEW_GAME_KEY, 1);
-    engine::Prefs::SetInt("gameplay_tutorial", 1);
-    engine::Prefs::SetString(sdk::ConsentAnswer::KEY, sdk::ConsentAnswer::Agree().Serialize());
-    // The first counted open: no app-open advert is awaited, so the load ends at the gate.
-    game::KitEntryScene::AppOpenCount.Set(0);
-    game::GameData::SetInstance(nullptr);
-    game::GameRecord::Save(nullptr);
-    game::CatCollectionData::Save(nullptr);
-    kit::KitConfigManager::Clear();
-    kit::KitResource::Clear();
-    engine::Resources::ClearCache();
-}
-
-// The built content, or $CATSEEK_CONTENT_DIR when set (a bench tree that built no content).
-std::filesystem::path ContentDir() {
-    const char* dir = std::getenv("CATSEEK_CONTENT_DIR");
-    return dir && *dir ? dir : CATSEEK_CONTENT_DIR;
 }
 
 void BM_LoadingFrames(benchmark::State& state) {

@@ -2,6 +2,7 @@
 // pressed in the lobby and the cat-shaped transition closes, the gameplay scene is built under
 // it and the transition opens again. Each frame must stay under 33 ms; the reference is the
 // mean frame of the same run. Arg 0: a normal level, arg 1: a timed (legendary) one.
+#include "bench/SecondRun.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/RenderListBuilder.h"
@@ -29,39 +30,14 @@
 
 namespace {
 
+using benchrun::ContentDir;
+using benchrun::Folder;
+using benchrun::PrepareStore;
 using Clock = std::chrono::steady_clock;
 
 // Frames run after Play: the transition's close, the load, its opening and the icon's flight
 // out take about 3 s of game time.
 constexpr int FRAMES_AFTER_PLAY = 240;
-
-std::filesystem::path Folder() {
-    static std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "catseek-bench-XXXXXX");
-        return std::filesystem::path(mkdtemp(pattern.data()));
-    }();
-    return folder;
-}
-
-std::filesystem::path ContentDir() {
-    const char* dir = std::getenv("CATSEEK_CONTENT_DIR");
-    return dir && *dir ? dir : CATSEEK_CONTENT_DIR;
-}
-
-// A second run: a player, consent given, the tutorials done.
-void PrepareStore() {
-    engine::Prefs::Use(engine::PrefStore::OpenInMemory());
-    engine::Prefs::SetInt(game::KitEntryScene::NEW_GAME_KEY, 1);
-    engine::Prefs::SetInt("gameplay_tutorial", 1);
-    engine::Prefs::SetString(sdk::ConsentAnswer::KEY, sdk::ConsentAnswer::Agree().Serialize());
-    game::KitEntryScene::AppOpenCount.Set(0);
-    game::GameData::SetInstance(nullptr);
-    game::GameRecord::Save(nullptr);
-    game::CatCollectionData::Save(nullptr);
-    kit::KitConfigManager::Clear();
-    kit::KitResource::Clear();
-    engine::Resources::ClearCache();
-}
 
 // The first level after the first whose timed mode is `legend`.
 int PickLevel(bool legend) {
