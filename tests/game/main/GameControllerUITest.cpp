@@ -20,6 +20,7 @@
 #include "kit/sdk/KitAdPort.h"
 #include "kit/sdk/KitSDKUtils.h"
 #include "sdk/FirebaseManager.h"
+#include "tests/game/main/GameScreenFixture.h"
 #include "tests/game/main/ShippedContent.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/TestApp.h"
@@ -58,24 +59,15 @@ struct ScriptedAds : kit::KitAdPort {
 };
 
 // The gameplay scene on the shipped content, for a player past the guided first level.
-class GameControllerUITest : public ::testing::Test {
+class GameControllerUITest : public GameScreenFixture {
 protected:
     void SetUp() override {
-        engine::Resources::SetRoot(CATSEEK_CONTENT_DIR);
-        game::RegisterGameComponents();
-        config = shippedcontent::Catalogue();
-        ASSERT_NE(config, nullptr);
-        engine::Prefs::Use(engine::PrefStore::OpenInMemory());
-        GameData::SetInstance(std::make_unique<GameData>());
-        // Past the guided first level and the wrong-tap overlay: these are about play itself.
-        GameData::SetGameplayTutorial(true);
-        GameData::SetTutorial04(true);
-        game::GameRecord::Save(nullptr);
-        engine::Screen::SetSize(1080, 1920);
+        GameScreenFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         kit::KitSDKUtils::SetAdPort(ads);
         sdk::FirebaseManager::Instance(); // the analytics manager the game's start makes
-        MainScene::catalogue = config.get();
-        app.engine().Scenes().Register(MainScene::NAME, MainScene::Build);
     }
     void TearDown() override { kit::KitSDKUtils::SetAdPort(nullptr); }
 
@@ -117,8 +109,6 @@ protected:
     }
     static std::string TimerText(GameControllerUI& screen) { return screen.txtTimer->text; }
 
-    testsupport::TestApp app;
-    std::unique_ptr<game::CollectionItemConfig> config;
     std::shared_ptr<ScriptedAds> ads = std::make_shared<ScriptedAds>();
 };
 

@@ -16,6 +16,7 @@
 #include "game/main/GameControllerUI.h"
 #include "game/main/LevelBot.h"
 #include "game/main/lose/LosePopupTimer.h"
+#include "tests/game/main/GameScreenFixture.h"
 #include "tests/game/main/ShippedContent.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/TempContent.h"
@@ -33,24 +34,8 @@ using game::MainScene;
 namespace {
 
 // The playable scene on the shipped content, with the player on level 1 in an empty store.
-class MainSceneTest : public ::testing::Test {
+class MainSceneTest : public GameScreenFixture {
 protected:
-    void SetUp() override {
-        engine::Resources::SetRoot(CATSEEK_CONTENT_DIR);
-        game::RegisterGameComponents();
-        config = shippedcontent::Catalogue();
-        ASSERT_NE(config, nullptr);
-        engine::Prefs::Use(engine::PrefStore::OpenInMemory());
-        GameData::SetInstance(std::make_unique<GameData>());
-        // Past the guided first level and the wrong-tap overlay: these are about play itself.
-        GameData::SetGameplayTutorial(true);
-        GameData::SetTutorial04(true);
-        game::GameRecord::Save(nullptr);
-        engine::Screen::SetSize(1080, 1920);
-        MainScene::catalogue = config.get();
-        app.engine().Scenes().Register(MainScene::NAME, MainScene::Build);
-    }
-
     // Opens `level` and waits until it takes taps (or, without a map, until it has started).
     GameControllerUI& Open(int level) {
         MainScene::level = level;
@@ -91,9 +76,6 @@ protected:
         auto object = nlohmann::json::parse(engine::Prefs::GetString("game_data"));
         return std::to_string(object["level"].get<int>());
     }
-
-    testsupport::TestApp app;
-    std::unique_ptr<game::CollectionItemConfig> config;
 };
 
 } // namespace
