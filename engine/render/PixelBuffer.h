@@ -4,9 +4,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
+
+// Memory for pixels. A large block is mapped from the system on its own and goes back to it
+// when freed, so a dropped picture leaves no hole in the allocator's heap that still counts
+// as resident memory.
+namespace pixelmemory {
+std::uint8_t* Allocate(std::size_t bytes);
+void Free(std::uint8_t* p, std::size_t bytes);
+
+struct Deleter {
+    std::size_t bytes = 0;
+    void operator()(std::uint8_t* p) const { Free(p, bytes); }
+};
+} // namespace pixelmemory
 
 // A picture's bytes. Unlike a vector it is not zero-filled when made: a decoder writes every
 // byte, so a fill would only fault in the memory twice.
@@ -14,7 +28,7 @@ class PixelBuffer {
 public:
     PixelBuffer() = default;
     explicit PixelBuffer(std::size_t bytes)
-        : bytes(bytes ? new std::uint8_t[bytes] : nullptr), count(bytes) {}
+        : bytes(pixelmemory::Allocate(bytes), pixelmemory::Deleter{bytes}), count(bytes) {}
     PixelBuffer(const std::vector<std::uint8_t>& from) : PixelBuffer(from.size()) { // NOLINT
         std::copy(from.begin(), from.end(), data());
     }
@@ -47,7 +61,7 @@ public:
     const std::uint8_t* end() const { return data() + count; }
 
 private:
-    std::unique_ptr<std::uint8_t[]> bytes;
+    std::unique_ptr<std::uint8_t[], pixelmemory::Deleter> bytes;
     std::size_t count = 0;
 };
 

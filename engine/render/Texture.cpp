@@ -328,7 +328,9 @@ Result<std::shared_ptr<Texture>> Texture::LoadFile(const std::filesystem::path& 
         return R::Fail("cannot decode picture " + path.string() + ": " +
                        (out.error.empty() ? "truncated" : out.error));
     }
-    return FromPixels(path.stem().string(), size->width, size->height, std::move(rgba));
+    auto texture = FromPixels(path.stem().string(), size->width, size->height, std::move(rgba));
+    texture->origin = path;
+    return texture;
 }
 
 Result<std::shared_ptr<Texture>> Texture::StreamFile(const std::filesystem::path& path) {
@@ -371,7 +373,29 @@ void Texture::BeginDecode() {
 }
 
 const PixelBuffer& Texture::Pixels() const {
-    return stream ? NoPixels() : pixels;
+    if (stream) {
+        return NoPixels();
+    }
+    if (released && pixels.empty() && !origin.empty() && !unloaded) {
+        auto again = LoadFile(origin);
+        if (again && (*again)->w == w && (*again)->h == h) {
+            pixels = std::move((*again)->pixels);
+        } else {
+            // Logged once: the picture has no pixels from now on.
+            Log::Error("render: cannot decode " + origin.string() +
+                       " again: " + (again ? std::string("its size changed") : again.Error()));
+            origin.clear();
+        }
+        released = false;
+    }
+    return pixels;
+}
+
+void Texture::ReleasePixels() {
+    if (CanReleasePixels()) {
+        pixels = PixelBuffer();
+        released = true;
+    }
 }
 
 PixelBuffer& Texture::MutablePixels() {
@@ -383,7 +407,12 @@ PixelBuffer& Texture::MutablePixels() {
         auto whole = LoadFile(source);
         pixels = whole ? std::move((*whole)->pixels) : PixelBuffer();
         source.clear();
+    } else if (released) {
+        Pixels();
     }
+    // Changed pixels are the only copy: they are never dropped.
+    origin.clear();
+    released = false;
     ++revision;
     return pixels;
 }

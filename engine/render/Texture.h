@@ -25,6 +25,9 @@ public:
 // as bands of rows, each handed to the renderer once (TakeBand, BandUploaded) and then gone:
 // it never holds the whole picture on the CPU. Once every band is uploaded the picture is
 // "released"; a backend that needs its pixels again asks for a new stream (Redecode).
+//
+// A picture decoded whole from a file (LoadFile) may drop its pixels once a backend holds them
+// (ReleasePixels); Pixels() decodes the file again if anything asks for them later.
 class Texture {
 public:
     // Decodes a PNG to RGBA8 on the calling thread. Thread-safe.
@@ -54,8 +57,11 @@ public:
     // Bumped when the pixels change, so a device copy can be refreshed.
     std::uint32_t Revision() const { return revision; }
     // Whether it can be drawn: its pixels are here, or stream (until it is unloaded).
-    bool HasPixels() const { return IsStreamed() ? !unloaded : !pixels.empty(); }
-    // Empty for a streamed picture: its pixels come as bands.
+    bool HasPixels() const {
+        return !unloaded && (IsStreamed() || !pixels.empty() || (released && !origin.empty()));
+    }
+    // Empty for a streamed picture: its pixels come as bands. A released picture decoded whole
+    // from a file decodes it again here (on the asking thread) and keeps the pixels.
     const PixelBuffer& Pixels() const;
     PixelBuffer& MutablePixels();
     std::size_t DecodedBytes() const { return static_cast<std::size_t>(w) * h * 4; }
@@ -89,8 +95,14 @@ public:
     // The band is on the device: its buffers go back for the next bands.
     void BandUploaded(int band);
 
-    // Every band of the stream was uploaded; the pixels are only on the device now.
+    // Every band of the stream was uploaded, or ReleasePixels dropped the CPU copy: the pixels
+    // are only on the device now.
     bool PixelsReleased() const { return released; }
+    // Whether ReleasePixels would drop the pixels: decoded whole from a file and not changed
+    // since, so Pixels() can decode them again.
+    bool CanReleasePixels() const { return !IsStreamed() && !origin.empty() && !pixels.empty(); }
+    // A backend has its own copy: drops the CPU pixels of a picture that can decode them again.
+    void ReleasePixels();
     // Streams the pixels again (a device lost its copy, or a look was missing).
     void Redecode();
     // Frees the pixels and the device copy; the size stays known. Draws of it show nothing.
@@ -111,10 +123,12 @@ private:
     int h = 0;
     std::uint64_t id = 0;
     std::uint32_t revision = 1;
-    PixelBuffer pixels;
+    mutable PixelBuffer pixels; // decoded again by Pixels() after ReleasePixels
+    mutable std::filesystem::path
+        origin;                   // the file a whole-decoded picture came from, until changed
     std::filesystem::path source; // set for a streamed picture
     std::shared_ptr<Stream> stream;
-    bool released = false;
+    mutable bool released = false;
     bool errorLogged = false;
     bool unloaded = false;
     bool started = false; // the current stream's decode has begun

@@ -202,9 +202,12 @@ std::vector<SdlRenderer::Tile> SdlRenderer::Upload(const Texture& texture,
 
 std::vector<SdlRenderer::Tile>* SdlRenderer::Tiles(Texture& texture, RenderMaterial material) {
     auto it = textures.find(texture.Id());
-    bool usable = texture.width() > 0 && texture.height() > 0 &&
-                  (texture.IsStreamed() ? !texture.IsUnloaded()
-                                        : texture.Pixels().size() >= texture.DecodedBytes());
+    // A picture whose CPU copy was dropped after its upload stays usable: Pixels() decodes it
+    // again if the device needs it (a reset, a grey look asked for later).
+    bool usable = texture.width() > 0 && texture.height() > 0 && !texture.IsUnloaded() &&
+                  (texture.IsStreamed() ||
+                   (texture.PixelsReleased() ? texture.HasPixels()
+                                             : texture.Pixels().size() >= texture.DecodedBytes()));
     if (!usable) {
         if (it != textures.end()) {
             FreeTiles(it->second.tiles);
@@ -229,21 +232,31 @@ std::vector<SdlRenderer::Tile>* SdlRenderer::Tiles(Texture& texture, RenderMater
     if (device.streamed) {
         return StreamedTiles(texture, material, device);
     }
+    bool uploaded = false;
     if (device.tiles.empty()) {
-        device.tiles = Upload(texture, texture.Pixels().data());
+        uploaded = true;
         const auto& px = texture.Pixels();
+        if (px.size() < texture.DecodedBytes()) {
+            return nullptr; // could not be decoded again (logged)
+        }
+        device.tiles = Upload(texture, px.data());
         device.opaque = true;
         for (std::size_t i = 3; i < px.size() && device.opaque; i += 4) {
             device.opaque = px[i] == 255;
         }
     }
-    if (material == RenderMaterial::Grey) {
-        if (device.greyTiles.empty()) {
-            device.greyTiles = Upload(texture, GreyCopy(texture.Pixels()).data());
-        }
-        return device.greyTiles.empty() ? nullptr : &device.greyTiles;
+    if (material == RenderMaterial::Grey && device.greyTiles.empty() &&
+        texture.Pixels().size() >= texture.DecodedBytes()) {
+        device.greyTiles = Upload(texture, GreyCopy(texture.Pixels()).data());
+        uploaded = true;
     }
-    return device.tiles.empty() ? nullptr : &device.tiles;
+    // The device holds the pixels now; the CPU copy of a picture from a file can go (a reader
+    // that decodes them again keeps them until the next upload).
+    if (uploaded && !device.tiles.empty()) {
+        texture.ReleasePixels();
+    }
+    std::vector<Tile>& tiles = material == RenderMaterial::Grey ? device.greyTiles : device.tiles;
+    return tiles.empty() ? nullptr : &tiles;
 }
 
 // The tiles' places only: each device texture is made when its tile is filled, which spreads

@@ -302,7 +302,7 @@ TEST_F(SdlRendererTest, NoSeamWhereTilesMeet) {
 
 namespace {
 
-std::shared_ptr<Texture> StreamedStripes(const testsupport::TempContent& dir, int w, int h) {
+std::filesystem::path WriteStripes(const testsupport::TempContent& dir, int w, int h) {
     // Red above the first tile boundary, green below it.
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) {
@@ -317,7 +317,11 @@ std::shared_ptr<Texture> StreamedStripes(const testsupport::TempContent& dir, in
     std::filesystem::path file = dir.Dir() / "stripes.png";
     EXPECT_EQ(IMG_SavePNG(s, file.c_str()), 0);
     SDL_FreeSurface(s);
-    auto t = Texture::StreamFile(file);
+    return file;
+}
+
+std::shared_ptr<Texture> StreamedStripes(const testsupport::TempContent& dir, int w, int h) {
+    auto t = Texture::StreamFile(WriteStripes(dir, w, h));
     EXPECT_TRUE(t && (*t)->IsStreamed());
     return t ? *t : nullptr;
 }
@@ -378,6 +382,56 @@ TEST_F(SdlRendererTest, StreamedPictureFillsTilesAFewPerFrameThenDropsItsPixels)
     target->Render(list);
     EXPECT_EQ(target->Renderer().DeviceTextureCount(), 0);
     ExpectNear(At(30, 5), {0, 0, 0});
+}
+
+// A picture decoded whole from its file keeps no CPU copy once the device has it; anything that
+// needs the pixels later (a device reset, a grey look, a reader) gets them decoded again.
+TEST_F(SdlRendererTest, PictureFromAFileDropsItsPixelsOnceOnTheDevice) {
+    testsupport::TempContent dir;
+    auto tex = Texture::LoadFile(WriteStripes(dir, 8, 64)); // small: decoded whole, red
+    ASSERT_TRUE(tex);
+    auto picture = tex.Value();
+    AddRect(list, picture, {0, 0, 64, 64}, Color::White());
+    target->Render(list);
+    EXPECT_TRUE(picture->PixelsReleased());
+    EXPECT_TRUE(picture->HasPixels());
+    target->Render(list);
+    ExpectNear(At(8, 8), {255, 0, 0}); // from the device copy
+
+    target->Renderer().DeviceReset();
+    target->Render(list);
+    ExpectNear(At(8, 8), {255, 0, 0});
+    EXPECT_TRUE(picture->PixelsReleased());
+
+    list.Clear();
+    AddRect(list, picture, {0, 0, 64, 64}, Color::White(), RenderMaterial::Grey);
+    target->Render(list);
+    ExpectNear(At(8, 8), {76, 76, 76}); // red's luma, from pixels decoded again
+    EXPECT_EQ(picture->Pixels().size(), picture->DecodedBytes());
+
+    // Changed pixels are the only copy: they stay.
+    picture->MutablePixels()[0] = 0;
+    target->Render(list);
+    EXPECT_FALSE(picture->PixelsReleased());
+    EXPECT_EQ(picture->Pixels().size(), picture->DecodedBytes());
+
+    // The file gone while released: one error, and the picture draws nothing.
+    auto other = Texture::LoadFile(dir.Dir() / "stripes.png").Value();
+    list.Clear();
+    AddRect(list, other, {0, 0, 64, 64}, Color::White());
+    target->Render(list);
+    ASSERT_TRUE(other->PixelsReleased());
+    std::filesystem::remove(dir.Dir() / "stripes.png");
+    testsupport::CapturedLog log;
+    target->Renderer().DeviceReset();
+    target->Render(list);
+    target->Render(list);
+    EXPECT_EQ(std::count_if(
+                  log.Lines().begin(), log.Lines().end(),
+                  [](const auto& l) { return l.text.find("stripes.png") != std::string::npos; }),
+              1);
+    EXPECT_FALSE(other->HasPixels());
+    ExpectNear(At(8, 8), {0, 0, 0});
 }
 
 // The grey look of a streamed picture comes from its worker; headless frames wait for it.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "kit/config/KitConfigManager.h"
+#include "kit/object/KitResource.h"
 #include "tests/support/TempContent.h"
 
 #include <cstdio>
@@ -25,6 +26,8 @@ public:
             }
         }
         content.Write("CollectionItemConfig.json", Json(normal, legend, noIcon));
+        // A config read by an earlier test stays in the resource cache under the same path.
+        kit::KitResource::Clear();
         kit::KitConfigManager::Clear();
         auto task = kit::KitConfigManager::Load({"CollectionItemConfig"});
         for (int frame = 0; frame < 60 && !task.IsDone(); ++frame) {
@@ -32,7 +35,10 @@ public:
         }
         loaded = task.IsDone() && !task.IsFaulted();
     }
-    ~TestCatalogue() { kit::KitConfigManager::Clear(); }
+    ~TestCatalogue() {
+        kit::KitConfigManager::Clear();
+        kit::KitResource::Clear();
+    }
 
     bool loaded = false;
 
