@@ -128,6 +128,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
                 return false;
             }
             out.consentRequired = v == "ask";
+        } else if (arg == "--renderer") {
+            if (!value(out.renderer)) {
+                return false;
+            }
+            if (out.renderer != "auto" && out.renderer != "gpu" && out.renderer != "software") {
+                error = "--renderer wants auto, gpu or software, not '" + out.renderer + "'";
+                return false;
+            }
         } else if (arg == "--test-scene") {
             out.testScene = true;
         } else if (arg == "--notch") {
@@ -224,6 +232,8 @@ std::string CommandLine::HelpText() {
            "                     real touch path, prints what it did, and exits 1 unless it\n"
            "                     found every cat and won the level\n"
            "  --wrong-taps N     with --bot: tap empty map N times first\n"
+           "  --renderer MODE    how the window draws: gpu, software, or auto (software\n"
+           "                     where OpenGL has no GPU behind it; the default)\n"
            "  --test-scene       the backend's test scene instead of the game\n"
            "  --ads MODE         how the house adverts behave: default, no-fill, always-fill,\n"
            "                     slow, flaky or stuck (shows that never open)\n"

@@ -32,6 +32,7 @@ struct AppOptions {
     std::optional<std::string> remoteConfig; // remote-configuration URL (empty: none)
     std::optional<std::string> collector;    // analytics collector URL (empty: none)
     std::optional<bool> consentRequired;     // ask for consent (default: the configuration)
+    std::string renderer = "auto";           // how the window draws: auto, gpu or software
 };
 
 class CommandLine {

@@ -138,6 +138,9 @@ std::unique_ptr<SdlApp> OpenWindow(const game::AppOptions& options,
     sdl.window.width = options.width;
     sdl.window.height = options.height;
     sdl.window.icon = content / "Sprites/UI/app_icon.png";
+    sdl.window.renderer = options.renderer == "gpu"        ? RendererChoice::Gpu
+                          : options.renderer == "software" ? RendererChoice::Software
+                                                           : RendererChoice::Auto;
     sdl.contentDir = content;
     sdl.screenshotDir = data / "screenshots";
     sdl.screenshotPath = options.screenshot;

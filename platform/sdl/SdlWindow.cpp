@@ -4,7 +4,10 @@
 #include "engine/device/Screen.h"
 
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -34,7 +37,43 @@ SDL_Surface* BuiltInIcon() {
     return s;
 }
 
+// Whether the X server behind the window has an extension, asked through the X library SDL has
+// already loaded (the game does not link it itself).
+bool XServerHas(SDL_Window* window, const char* extension) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    void* lib = SDL_LoadObject("libX11.so.6");
+    if (!lib) {
+        return false;
+    }
+    using Query = int (*)(void*, const char*, int*, int*, int*);
+    auto query = reinterpret_cast<Query>(SDL_LoadFunction(lib, "XQueryExtension"));
+    int opcode = 0, event = 0, error = 0;
+    bool has = query && query(info.info.x11.display, extension, &opcode, &event, &error) != 0;
+    SDL_UnloadObject(lib);
+    return has;
+}
+
+const char* ChoiceName(RendererChoice c) {
+    return c == RendererChoice::Gpu ? "gpu" : c == RendererChoice::Software ? "software" : "auto";
+}
+
 } // namespace
+
+bool SdlWindow::GlIsSoftwareOnly(SDL_Window* window) {
+    const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (forced && *forced && std::strcmp(forced, "0") != 0) {
+        return true;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) {
+        return false;
+    }
+    return !XServerHas(window, "DRI3") && !XServerHas(window, "DRI2");
+}
 
 Result<std::unique_ptr<SdlWindow>> SdlWindow::Create(const SdlWindowOptions& options) {
     using R = Result<std::unique_ptr<SdlWindow>>;
@@ -49,7 +88,16 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Create(const SdlWindowOptions& opt
         return R::Fail(std::string("window: cannot open: ") + SDL_GetError());
     }
     SDL_SetWindowMinimumSize(w->window, 90, 160);
-    w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_ACCELERATED);
+    bool software = options.renderer == RendererChoice::Software ||
+                    (options.renderer == RendererChoice::Auto && GlIsSoftwareOnly(w->window));
+    if (software) {
+        // The window's surface is then plain shared memory: SDL is told not to probe OpenGL
+        // for it, which would load the rasterizer anyway.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_ACCELERATED);
+    }
     if (!w->renderer) {
         Log::Warning(std::string("window: no accelerated renderer (") + SDL_GetError() +
                      "), drawing in software");
@@ -65,7 +113,8 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Create(const SdlWindowOptions& opt
     w->UpdateScreen();
     Log::Info("window: " + std::to_string(w->winW) + "x" + std::to_string(w->winH) +
               " points, drawable " + std::to_string(w->drawW) + "x" + std::to_string(w->drawH) +
-              ", " + SDL_GetCurrentVideoDriver() + " video, " + w->rendererName + " renderer");
+              ", " + SDL_GetCurrentVideoDriver() + " video, " + w->rendererName + " renderer (" +
+              ChoiceName(options.renderer) + ")");
     return w;
 }
 

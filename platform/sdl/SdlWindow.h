@@ -9,19 +9,31 @@
 
 namespace engine {
 
+// How the window draws. A GPU draws through SDL's accelerated renderer. Where OpenGL would only be
+// a software rasterizer (no GPU, or an X server without direct rendering, as Xvfb), SDL's own
+// software renderer draws the same frames straight into the window's shared-memory surface:
+// less CPU, and none of the rasterizer's code and buffers (about 75 MB here).
+enum class RendererChoice { Auto, Gpu, Software };
+
 struct SdlWindowOptions {
     int width = 540; // window points; the drawable may be larger on high-DPI displays
     int height = 960;
     std::string title = "catseek";
     std::filesystem::path icon; // a picture; a small built-in one when missing
+    RendererChoice renderer = RendererChoice::Auto;
 };
 
 // The game's window and its renderer: resizable, high-DPI aware, vertical sync off, accelerated
-// with a fallback to SDL's software renderer (the dummy video driver has no accelerated one).
+// where there is a GPU, else SDL's software renderer (also the fallback when no accelerated one
+// opens, as on the dummy video driver).
 class SdlWindow {
 public:
     // The video subsystem must be up.
     static Result<std::unique_ptr<SdlWindow>> Create(const SdlWindowOptions& options);
+    // Whether OpenGL in this window would be a software rasterizer: LIBGL_ALWAYS_SOFTWARE is
+    // set, or the X server offers no direct rendering (neither DRI3 nor DRI2). Other video
+    // drivers are taken to have a GPU.
+    static bool GlIsSoftwareOnly(SDL_Window* window);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
