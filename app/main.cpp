@@ -30,6 +30,7 @@
 #include "platform/headless/HeadlessApp.h"
 #include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlTextureMemory.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -165,6 +166,8 @@ std::unique_ptr<SdlApp> OpenWindow(const game::AppOptions& options,
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before SDL allocates anything: software textures' memory is faulted in off the main thread.
+    engine::sdltexturememory::Install();
     game::AppOptions options;
     std::string error;
     if (!game::CommandLine::Parse({argv + 1, argv + argc}, options, error)) {

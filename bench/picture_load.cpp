@@ -3,9 +3,11 @@
 // streamed load as the game does it (header on the main thread, decode on a worker, tiles
 // filled a few per frame by the renderer). Counters: the main thread's worst frame and total
 // time during a streamed load, and the resident memory it adds beyond the decoded picture.
+#include "engine/render/PngDecoder.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/Texture.h"
 #include "platform/headless/OffscreenTarget.h"
+#include "platform/sdl/SdlTextureMemory.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -197,6 +199,38 @@ void BM_StreamedLoad(benchmark::State& state) {
 void BM_StreamedLoadGrey(benchmark::State& state) {
     StreamedLoad(state, true);
 }
+// The reference for the load's main-thread CPU: a bare SDL software renderer making the map's
+// 2048-pixel tiles and copying the pixels into them, as any program drawing the map must.
+void BM_BareTileUpload(benchmark::State& state) {
+    auto size = engine::PngDecoder::ReadSize(MapFile()).Value();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    constexpr int TILE = engine::Texture::STREAM_TILE;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(TILE) * TILE * 4, 200);
+    double cpu = 0;
+    for (auto _ : state) {
+        std::vector<SDL_Texture*> tiles;
+        double start = ThreadCpuMs();
+        for (int y = 0; y < size.height; y += TILE) {
+            for (int x = 0; x < size.width; x += TILE) {
+                int w = std::min(TILE, size.width - x), h = std::min(TILE, size.height - y);
+                SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                                   SDL_TEXTUREACCESS_STATIC, w, h);
+                SDL_UpdateTexture(t, nullptr, pixels.data(), TILE * 4);
+                tiles.push_back(t);
+            }
+        }
+        cpu = ThreadCpuMs() - start;
+        for (SDL_Texture* t : tiles) {
+            SDL_DestroyTexture(t);
+        }
+    }
+    state.counters["load_cpu_ms"] = cpu;
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_BareTileUpload)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 BENCHMARK(BM_StreamedLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_StreamedLoadGrey)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
@@ -226,6 +260,7 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 0;
     }
+    engine::sdltexturememory::Install(); // as the game does
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,4 +1,5 @@
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlTextureMemory.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/DeferredAudioDevice.h"
@@ -87,6 +88,7 @@ bool SdlApp::DisplayAvailable(std::string& message) {
 Result<std::unique_ptr<SdlApp>> SdlApp::Start(const SdlAppOptions& options) {
     using R = Result<std::unique_ptr<SdlApp>>;
     bool chosen = EnvSet("SDL_VIDEODRIVER");
+    sdltexturememory::Install();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return R::Fail(std::string("catseek: cannot open the display: ") + SDL_GetError() + "\n" +
                        HEADLESS_HINT);

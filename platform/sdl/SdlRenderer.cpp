@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlRenderer.h"
 
 #include "engine/base/Log.h"
+#include "platform/sdl/SdlTextureMemory.h"
 
 #include <algorithm>
 #include <array>
@@ -121,7 +122,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path defaultFo
         if (limit > 0) {
             tileSize = std::min(MAX_TILE, limit);
         }
-        snapPieces = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        snapPieces = software;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     RendererRegistry::Instance().Add(this);
@@ -324,6 +326,9 @@ int SdlRenderer::UploadBands(Texture& texture, DeviceTexture& device) {
             if (!texture.TakeBand(b, band)) {
                 continue;
             }
+            if (!waitForPictures && WaitsForMemory(device, band)) {
+                return taken; // its tile's memory is still being faulted in; next frame
+            }
             for (bool grey : {false, true}) {
                 const std::uint8_t* px = grey ? band.grey : band.colour;
                 std::vector<Tile>& tiles = grey ? device.greyTiles : device.tiles;
@@ -355,6 +360,22 @@ int SdlRenderer::UploadBands(Texture& texture, DeviceTexture& device) {
     }
 }
 
+// Whether a band would make a tile whose reserved memory is not faulted in yet.
+bool SdlRenderer::WaitsForMemory(const DeviceTexture& device, const Texture::Band& band) {
+    if (!software) {
+        return false;
+    }
+    for (const std::vector<Tile>* tiles : {&device.tiles, &device.greyTiles}) {
+        for (const Tile& t : *tiles) {
+            if (!t.texture && band.first < t.y + t.h && t.y < band.end &&
+                sdltexturememory::Warming(static_cast<std::size_t>(t.w) * t.h * 4)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Tiles whose bands have not all arrived draw nothing, so the scene's background shows there
 // until they come.
 std::vector<SdlRenderer::Tile>*
@@ -366,6 +387,12 @@ SdlRenderer::StreamedTiles(Texture& texture, RenderMaterial material, DeviceText
         tiles = CreateTiles(texture);
         if (tiles.empty()) {
             return nullptr;
+        }
+        if (software && !texture.PixelsReleased()) {
+            // The tiles' memory is faulted in on another thread while the picture decodes.
+            for (const Tile& t : tiles) {
+                sdltexturememory::Reserve(static_cast<std::size_t>(t.w) * t.h * 4);
+            }
         }
     }
     if (!Complete(tiles) && texture.PixelsReleased()) {
@@ -431,6 +458,7 @@ void SdlRenderer::SetClip(const ClipRect& clip) {
 
 void SdlRenderer::Draw(const RenderList& list) {
     FreeReleased();
+    sdltexturememory::DropStale();
     drawCalls = 0;
     uploadBytesLeft = uploadBytesPerFrame;
     uploadedThisFrame = false;

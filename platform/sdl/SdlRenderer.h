@@ -92,6 +92,7 @@ private:
                                      DeviceTexture& device);
     std::vector<Tile> CreateTiles(const Texture& texture);
     static bool Complete(const std::vector<Tile>& tiles);
+    bool WaitsForMemory(const DeviceTexture& device, const Texture::Band& band);
     void UploadRows(std::vector<Tile>& tiles, const Texture& texture, int first, int end,
                     const std::uint8_t* rows);
     int UploadBands(Texture& texture, DeviceTexture& device); // bands taken
@@ -113,6 +114,7 @@ private:
     // Tile pieces on whole pixels (see RectPiece): the software renderer needs it, a GPU's
     // triangles meet without gaps and keep their sub-pixel place.
     bool snapPieces = false;
+    bool software = false; // textures live in system memory (SDL's software renderer)
     SdlTextCache texts;
     std::unordered_map<std::uint64_t, DeviceTexture> textures;
     std::mutex releasedMutex;

@@ -3,6 +3,7 @@
 #include "engine/render/Texture.h"
 #include "platform/headless/OffscreenTarget.h"
 #include "platform/sdl/SdlTextCache.h"
+#include "platform/sdl/SdlTextureMemory.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/TempContent.h"
 
@@ -432,6 +433,33 @@ TEST_F(SdlRendererTest, PictureFromAFileDropsItsPixelsOnceOnTheDevice) {
               1);
     EXPECT_FALSE(other->HasPixels());
     ExpectNear(At(8, 8), {0, 0, 0});
+}
+
+// With a software renderer the memory of a streamed picture's tiles is faulted in off the main
+// thread while it decodes, and the tiles' textures are made in it.
+TEST_F(SdlRendererTest, StreamedPictureTilesUseMemoryFaultedInAhead) {
+    sdltexturememory::Install();
+    testsupport::TempContent dir;
+    target->Renderer().SetWaitForPictures(false);
+    std::size_t inUse = sdltexturememory::BlocksInUse();
+    // The first tile is 160 x 2048 (1.25 MB, reserved); the second is too small to be.
+    auto tall = StreamedStripes(dir, 160, Texture::STREAM_TILE + 300);
+    ASSERT_TRUE(tall);
+    AddRect(list, tall, {0, 0, 64, 64}, Color::White());
+    for (int frame = 0; frame < 2000 && !tall->PixelsReleased(); ++frame) {
+        target->Render(list);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(tall->PixelsReleased());
+    target->Render(list);
+    ExpectNear(At(30, 5), {255, 0, 0});
+    ExpectNear(At(30, 62), {0, 255, 0});
+    EXPECT_EQ(sdltexturememory::BlocksInUse(), inUse + 1);
+    EXPECT_EQ(sdltexturememory::ReservedBytes(), 0u);
+    list.Clear();
+    tall.reset();
+    target->Render(list); // frees the device copy, and with it the block
+    EXPECT_EQ(sdltexturememory::BlocksInUse(), inUse);
 }
 
 // The grey look of a streamed picture comes from its worker; headless frames wait for it.
