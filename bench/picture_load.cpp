@@ -236,14 +236,20 @@ BENCHMARK(BM_StreamedLoadGrey)->Unit(benchmark::kMillisecond)->UseManualTime()->
 
 } // namespace
 
-// `--bare-present`: the reference for the window's first frame, a program that opens a 540x960
-// window, presents one cleared frame and prints the wall-clock time then (ms since the epoch).
+// `--bare-present [software]`: the reference for the window's first frame, a program that opens
+// a 540x960 window, presents one cleared frame and prints the wall-clock time then (ms since the
+// epoch); with `software`, through SDL's software renderer as the game draws without a GPU.
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--bare-present") {
+        bool software = argc > 2 && std::string(argv[2]) == "software";
+        if (software) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
         SDL_Init(SDL_INIT_VIDEO);
         SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED,
                                               SDL_WINDOWPOS_UNDEFINED, 540, 960, SDL_WINDOW_SHOWN);
-        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        SDL_Renderer* renderer = SDL_CreateRenderer(
+            window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
         if (!window || !renderer) {
             std::fprintf(stderr, "bare-present: %s\n", SDL_GetError());
             return 1;
