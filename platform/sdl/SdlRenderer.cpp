@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlRenderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/WorkerPool.h"
 #include "platform/sdl/SdlTextureMemory.h"
 
 #include <algorithm>
@@ -8,7 +9,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <latch>
 #include <thread>
 
 namespace engine {
@@ -285,14 +288,17 @@ bool SdlRenderer::Complete(const std::vector<Tile>& tiles) {
 void SdlRenderer::UploadRows(std::vector<Tile>& tiles, const Texture& texture, int first, int end,
                              const std::uint8_t* rows) {
     auto pitch = static_cast<std::size_t>(texture.width()) * 4;
+    std::vector<RowCopy> copies;
     for (Tile& t : tiles) {
         int y0 = std::max(first, t.y), y1 = std::min(end, t.y + t.h);
         if (y0 >= y1) {
             continue;
         }
         if (!t.texture) {
-            t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_STATIC, t.w, t.h);
+            // A software texture is plain memory the copy workers can fill (see CopyRows).
+            t.texture = SDL_CreateTexture(
+                renderer, SDL_PIXELFORMAT_RGBA32,
+                software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, t.w, t.h);
             if (!t.texture) {
                 Log::Error("render: cannot create a texture for '" + texture.name() +
                            "': " + SDL_GetError());
@@ -303,10 +309,44 @@ void SdlRenderer::UploadRows(std::vector<Tile>& tiles, const Texture& texture, i
             SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
         }
         SDL_Rect r{0, y0 - t.y, t.w, y1 - y0};
-        SDL_UpdateTexture(t.texture, &r,
-                          rows + (y0 - first) * pitch + static_cast<std::size_t>(t.x) * 4,
-                          static_cast<int>(pitch));
+        const std::uint8_t* from = rows + (y0 - first) * pitch + static_cast<std::size_t>(t.x) * 4;
+        void* to = nullptr;
+        int toPitch = 0;
+        if (software && SDL_LockTexture(t.texture, &r, &to, &toPitch) == 0) {
+            copies.push_back({t.texture, static_cast<std::uint8_t*>(to), toPitch, from, pitch,
+                              static_cast<std::size_t>(t.w) * 4, y1 - y0});
+        } else {
+            SDL_UpdateTexture(t.texture, &r, from, static_cast<int>(pitch));
+        }
         t.rowsIn += y1 - y0;
+    }
+    CopyRows(copies);
+}
+
+// Copies rows into locked software textures on the copy workers, the main thread waiting: the
+// frame takes about as long, but the main thread's core is free for the copy's length.
+void SdlRenderer::CopyRows(const std::vector<RowCopy>& copies) {
+    if (copies.empty()) {
+        return;
+    }
+    static WorkerPool workers(2);
+    constexpr int PARTS = 2; // each tile's rows in two halves, one per worker
+    std::latch done(static_cast<std::ptrdiff_t>(copies.size()) * PARTS);
+    for (const RowCopy& c : copies) {
+        for (int part = 0; part < PARTS; ++part) {
+            workers.Submit([&c, &done, part] {
+                int from = c.rows * part / PARTS, to = c.rows * (part + 1) / PARTS;
+                for (int y = from; y < to; ++y) {
+                    std::memcpy(c.to + static_cast<std::size_t>(y) * c.toPitch,
+                                c.from + static_cast<std::size_t>(y) * c.fromPitch, c.rowBytes);
+                }
+                done.count_down();
+            });
+        }
+    }
+    done.wait();
+    for (const RowCopy& c : copies) {
+        SDL_UnlockTexture(c.texture);
     }
 }
 

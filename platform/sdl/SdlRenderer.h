@@ -93,6 +93,16 @@ private:
     std::vector<Tile> CreateTiles(const Texture& texture);
     static bool Complete(const std::vector<Tile>& tiles);
     bool WaitsForMemory(const DeviceTexture& device, const Texture::Band& band);
+    // Rows bound for a locked software texture.
+    struct RowCopy {
+        SDL_Texture* texture;
+        std::uint8_t* to;
+        int toPitch;
+        const std::uint8_t* from;
+        std::size_t fromPitch, rowBytes;
+        int rows;
+    };
+    static void CopyRows(const std::vector<RowCopy>& copies);
     void UploadRows(std::vector<Tile>& tiles, const Texture& texture, int first, int end,
                     const std::uint8_t* rows);
     int UploadBands(Texture& texture, DeviceTexture& device); // bands taken
