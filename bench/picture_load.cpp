@@ -129,6 +129,13 @@ void StreamedLoad(benchmark::State& state, bool grey) {
     auto made = engine::OffscreenTarget::Create(540, 960, "");
     engine::OffscreenTarget& target = *made.Value();
     target.Renderer().SetWaitForPictures(false); // as in a window
+    {
+        // The game has drawn other screens before a level: the renderer's first frame is not
+        // part of a load.
+        engine::RenderList first;
+        first.width = 540, first.height = 960;
+        target.Render(first);
+    }
     double worst = 0, mainThread = 0, firstMap = 0, growth = 0, decoded = 0, drawOnly = 0;
     double loadCpu = 0;
     int frames = 0;

@@ -17,10 +17,6 @@
 #include <unordered_map>
 #include <vector>
 
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23 // Linux 5.14
-#endif
-
 namespace engine::sdltexturememory {
 namespace {
 
@@ -70,11 +66,12 @@ void* MapFaulted(std::size_t capacity) {
     if (p == MAP_FAILED) {
         return nullptr;
     }
-    if (madvise(p, capacity, MADV_POPULATE_WRITE) != 0) {
-        static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        for (std::size_t at = 0; at < capacity; at += page) {
-            static_cast<volatile char*>(p)[at] = 0;
-        }
+    // Touched page by page rather than populated in one call: a fault locks only this mapping,
+    // where populating holds the process's whole memory map, and the main thread's own mappings
+    // (a new thread's stack, a large allocation) would wait for it.
+    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    for (std::size_t at = 0; at < capacity; at += page) {
+        static_cast<volatile char*>(p)[at] = 0;
     }
     return p;
 }
