@@ -67,10 +67,16 @@ ClipVertex Mix(const ClipVertex& p, const ClipVertex& q, float t) {
 
 using Polygon = std::vector<ClipVertex>;
 
+enum class Axis { X, Y, U, V };
+
+float Coord(const ClipVertex& p, Axis a) {
+    return a == Axis::X ? p.x : a == Axis::Y ? p.y : a == Axis::U ? p.u : p.v;
+}
+
 // One Sutherland-Hodgman pass: keeps the part of `in` where sign * (coord - edge) >= 0.
-void ClipAgainst(const Polygon& in, Polygon& out, bool useU, float edge, float sign) {
+void ClipAgainst(const Polygon& in, Polygon& out, Axis axis, float edge, float sign) {
     out.clear();
-    auto inside = [&](const ClipVertex& p) { return sign * ((useU ? p.u : p.v) - edge) >= 0; };
+    auto inside = [&](const ClipVertex& p) { return sign * (Coord(p, axis) - edge) >= 0; };
     for (std::size_t i = 0; i < in.size(); ++i) {
         const ClipVertex& p = in[i];
         const ClipVertex& q = in[(i + 1) % in.size()];
@@ -79,10 +85,27 @@ void ClipAgainst(const Polygon& in, Polygon& out, bool useU, float edge, float s
             out.push_back(p);
         }
         if (pIn != qIn) {
-            float pc = useU ? p.u : p.v, qc = useU ? q.u : q.v;
+            float pc = Coord(p, axis), qc = Coord(q, axis);
             out.push_back(Mix(p, q, (edge - pc) / (qc - pc)));
         }
     }
+}
+
+// Keeps the part of `poly` inside the frame. SDL's software renderer works on each triangle's
+// bounding box (a scratch surface as large, for some draws): a quad scaled far past the screen,
+// as a closing transition's, would cost it a gigabyte. Only what reaches past the frame is cut.
+void ClipToFrame(Polygon& poly, Polygon& scratch, const SDL_FRect& frame) {
+    bool inside = std::all_of(poly.begin(), poly.end(), [&](const ClipVertex& p) {
+        return p.x >= frame.x && p.x <= frame.x + frame.w && p.y >= frame.y &&
+               p.y <= frame.y + frame.h;
+    });
+    if (inside) {
+        return;
+    }
+    ClipAgainst(poly, scratch, Axis::X, frame.x, 1);
+    ClipAgainst(scratch, poly, Axis::X, frame.x + frame.w, -1);
+    ClipAgainst(poly, scratch, Axis::Y, frame.y, 1);
+    ClipAgainst(scratch, poly, Axis::Y, frame.y + frame.h, -1);
 }
 
 // Pictures have one device listener; every live renderer (the window's and any offscreen one)
@@ -507,6 +530,9 @@ void SdlRenderer::Draw(const RenderList& list) {
     SDL_SetRenderDrawColor(renderer, ToByte(list.clearColor.r), ToByte(list.clearColor.g),
                            ToByte(list.clearColor.b), ToByte(list.clearColor.a));
     SDL_RenderClear(renderer);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    frame = {-1, -1, static_cast<float>(outW) + 2, static_cast<float>(outH) + 2};
     frameVertices.resize(list.vertices.size());
     for (std::size_t i = 0; i < list.vertices.size(); ++i) {
         const RenderVertex& v = list.vertices[i];
@@ -562,6 +588,10 @@ void SdlRenderer::DrawGeometry(const RenderList& list, const RenderCommand& cmd)
         }
         single = tiles->front().texture;
     }
+    if (software) {
+        DrawClipped(list, cmd, single);
+        return;
+    }
     const SDL_Vertex* v = frameVertices.data();
     SDL_RenderGeometryRaw(renderer, single, &v->position.x, sizeof(SDL_Vertex), &v->color,
                           sizeof(SDL_Vertex), &v->tex_coord.x, sizeof(SDL_Vertex),
@@ -594,7 +624,7 @@ bool IsAxisAlignedQuad(const RenderList& list, const std::uint32_t* idx) {
 // renderer draws such a rectangle as a copy whose start and size it truncates apart, which left
 // a row or column of no piece where two tiles met at a fraction of a pixel.
 bool RectPiece(const RenderVertex* v, float u0, float u1, float v0, float v1, bool snap,
-               Polygon& out) {
+               const SDL_FRect* frame, Polygon& out) {
     float qa = v[0].uv.x, qb = v[1].uv.x, ra = v[0].uv.y, rb = v[3].uv.y;
     float cu0 = std::max(std::min(qa, qb), u0), cu1 = std::min(std::max(qa, qb), u1);
     float cv0 = std::max(std::min(ra, rb), v0), cv1 = std::min(std::max(ra, rb), v1);
@@ -604,18 +634,35 @@ bool RectPiece(const RenderVertex* v, float u0, float u1, float v0, float v1, bo
     float xa = v[0].position.x, xb = v[1].position.x, ya = v[0].position.y, yb = v[3].position.y;
     auto x = [&](float u) { return xa + (u - qa) / (qb - qa) * (xb - xa); };
     auto y = [&](float t) { return ya + (t - ra) / (rb - ra) * (yb - ya); };
+    auto u = [&](float sx) { return std::clamp(qa + (sx - xa) / (xb - xa) * (qb - qa), u0, u1); };
+    auto t = [&](float sy) { return std::clamp(ra + (sy - ya) / (yb - ya) * (rb - ra), v0, v1); };
     float px0 = x(cu0), px1 = x(cu1), py0 = y(cv0), py1 = y(cv1);
+    bool moved = false;
     if (snap) {
         px0 = std::round(px0), px1 = std::round(px1), py0 = std::round(py0), py1 = std::round(py1);
         if (px0 == px1 || py0 == py1) {
             return false; // covers no pixel centre
         }
-        auto u = [&](float sx) {
-            return std::clamp(qa + (sx - xa) / (xb - xa) * (qb - qa), u0, u1);
+        moved = true;
+    }
+    if (frame) {
+        // Cut to the frame (whole pixels), the uv following as for snapped edges.
+        auto cut = [&](float& a, float lo, float hi) {
+            float was = a;
+            a = std::clamp(a, lo, hi);
+            moved = moved || a != was;
         };
-        auto t = [&](float sy) {
-            return std::clamp(ra + (sy - ya) / (yb - ya) * (rb - ra), v0, v1);
-        };
+        for (float* px : {&px0, &px1}) {
+            cut(*px, frame->x, frame->x + frame->w);
+        }
+        for (float* py : {&py0, &py1}) {
+            cut(*py, frame->y, frame->y + frame->h);
+        }
+        if (px0 == px1 || py0 == py1) {
+            return false; // wholly outside
+        }
+    }
+    if (moved) {
         cu0 = u(px0), cu1 = u(px1), cv0 = t(py0), cv1 = t(py1);
     }
     const Color& c = v[0].color;
@@ -691,7 +738,8 @@ void SdlRenderer::DrawTiled(const RenderList& list, const RenderCommand& cmd,
                 continue;
             }
             if (rect) {
-                if (RectPiece(&list.vertices[idx[0]], u0, u1, v0, v1, snapPieces, poly)) {
+                if (RectPiece(&list.vertices[idx[0]], u0, u1, v0, v1, snapPieces,
+                              software ? &frame : nullptr, poly)) {
                     TileVertices(poly, tile.x, tile.y, tile.w, tile.h, W, H, piece);
                     AppendPiece(key, tiles, Tinted(piece, missing ? placeholder : nullptr));
                 }
@@ -704,10 +752,13 @@ void SdlRenderer::DrawTiled(const RenderList& list, const RenderCommand& cmd,
                     poly.push_back({rv.position.x, rv.position.y, rv.uv.x, rv.uv.y, rv.color.r,
                                     rv.color.g, rv.color.b, rv.color.a});
                 }
-                ClipAgainst(poly, scratch, true, u0, 1);
-                ClipAgainst(scratch, poly, true, u1, -1);
-                ClipAgainst(poly, scratch, false, v0, 1);
-                ClipAgainst(scratch, poly, false, v1, -1);
+                ClipAgainst(poly, scratch, Axis::U, u0, 1);
+                ClipAgainst(scratch, poly, Axis::U, u1, -1);
+                ClipAgainst(poly, scratch, Axis::V, v0, 1);
+                ClipAgainst(scratch, poly, Axis::V, v1, -1);
+                if (software) {
+                    ClipToFrame(poly, scratch, frame);
+                }
                 if (poly.size() >= 3) {
                     TileVertices(poly, tile.x, tile.y, tile.w, tile.h, W, H, piece);
                     AppendPiece(key, tiles, Tinted(piece, missing ? placeholder : nullptr));
@@ -716,6 +767,80 @@ void SdlRenderer::DrawTiled(const RenderList& list, const RenderCommand& cmd,
         }
     }
     FlushBatch(tiles);
+}
+
+// A software renderer's draw of one picture (or none): shapes reaching past the frame are cut
+// to it first (see ClipToFrame); the rest go as they are, sharing their vertices as the list
+// made them, so SDL still draws its quads as rectangle copies.
+void SdlRenderer::DrawClipped(const RenderList& list, const RenderCommand& cmd,
+                              SDL_Texture* texture) {
+    auto outside = [&](const Vec2& p) {
+        return p.x < frame.x || p.x > frame.x + frame.w || p.y < frame.y || p.y > frame.y + frame.h;
+    };
+    const std::uint32_t* idx = list.indices.data() + cmd.firstIndex;
+    bool any = false;
+    for (std::uint32_t k = 0; k < cmd.indexCount && !any; ++k) {
+        any = outside(list.vertices[idx[k]].position);
+    }
+    if (!any) {
+        const SDL_Vertex* v = frameVertices.data();
+        SDL_RenderGeometryRaw(renderer, texture, &v->position.x, sizeof(SDL_Vertex), &v->color,
+                              sizeof(SDL_Vertex), &v->tex_coord.x, sizeof(SDL_Vertex),
+                              static_cast<int>(frameVertices.size()), idx,
+                              static_cast<int>(cmd.indexCount), sizeof(std::uint32_t));
+        ++drawCalls;
+        return;
+    }
+    batch.vertices = frameVertices;
+    batch.indices.clear();
+    Polygon poly, scratch;
+    auto add = [&](const Polygon& shape) {
+        int base = static_cast<int>(batch.vertices.size());
+        for (const ClipVertex& p : shape) {
+            batch.vertices.push_back(
+                {{p.x, p.y}, {ToByte(p.r), ToByte(p.g), ToByte(p.b), ToByte(p.a)}, {p.u, p.v}});
+        }
+        for (int j = 1; j + 1 < static_cast<int>(shape.size()); ++j) {
+            batch.indices.insert(batch.indices.end(), {base, base + j, base + j + 1});
+        }
+    };
+    auto corner = [&](std::uint32_t i) {
+        const RenderVertex& rv = list.vertices[i];
+        return ClipVertex{rv.position.x, rv.position.y, rv.uv.x,    rv.uv.y,
+                          rv.color.r,    rv.color.g,    rv.color.b, rv.color.a};
+    };
+    bool quads = cmd.indexCount % 6 == 0;
+    for (std::uint32_t k = 0; k < cmd.indexCount;) {
+        const std::uint32_t* at = idx + k;
+        std::uint32_t n = quads && IsAxisAlignedQuad(list, at) ? 6 : 3;
+        bool out = false;
+        for (std::uint32_t j = 0; j < n && !out; ++j) {
+            out = outside(list.vertices[at[j]].position);
+        }
+        if (!out) {
+            for (std::uint32_t j = 0; j < n; ++j) {
+                batch.indices.push_back(static_cast<int>(at[j]));
+            }
+        } else {
+            // A quad is cut whole (its corners in order), a triangle alone.
+            const std::array<std::uint32_t, 4> corners{at[0], at[1], at[2], n == 6 ? at[5] : 0};
+            poly.clear();
+            for (std::uint32_t c = 0; c < (n == 6 ? 4u : 3u); ++c) {
+                poly.push_back(corner(corners[c]));
+            }
+            ClipToFrame(poly, scratch, frame);
+            add(poly);
+        }
+        k += n;
+    }
+    if (!batch.indices.empty()) {
+        SDL_RenderGeometry(renderer, texture, batch.vertices.data(),
+                           static_cast<int>(batch.vertices.size()), batch.indices.data(),
+                           static_cast<int>(batch.indices.size()));
+        ++drawCalls;
+    }
+    batch.vertices.clear();
+    batch.indices.clear();
 }
 
 void SdlRenderer::AppendPiece(int t, const std::vector<Tile>& tiles,

@@ -117,6 +117,7 @@ private:
     static constexpr int PLACEHOLDER = -2; // the batch of untextured placeholder pieces
     void AppendPiece(int tile, const std::vector<Tile>& tiles,
                      const std::vector<SDL_Vertex>& piece);
+    void DrawClipped(const RenderList& list, const RenderCommand& cmd, SDL_Texture* texture);
     void FlushBatch(const std::vector<Tile>& tiles);
 
     SDL_Renderer* renderer;
@@ -130,6 +131,7 @@ private:
     std::mutex releasedMutex;
     std::vector<std::uint64_t> released;
     std::vector<SDL_Vertex> frameVertices;
+    SDL_FRect frame{}; // the output, a pixel beyond each edge: software draws are cut to it
     Batch batch;
     int drawCalls = 0;
     std::size_t uploadBytesPerFrame = UPLOAD_BYTES_PER_FRAME;

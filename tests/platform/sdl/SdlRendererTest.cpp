@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <fstream>
 #include <thread>
 
 using namespace engine;
@@ -191,6 +193,57 @@ TEST_F(SdlRendererTest, EveryLiveRendererFreesAReleasedPicture) {
     tex->Unload();
     target->Render(list);
     EXPECT_EQ(target->Renderer().DeviceTextureCount(), 0);
+}
+
+namespace {
+
+// The kernel's high-water mark of this process's resident memory, in MB, after resetting it.
+long PeakResidentMb(bool reset) {
+    if (reset) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+    }
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long kb = 0;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            status >> kb;
+        } else {
+            status.ignore(1 << 12, '\n');
+        }
+    }
+    return kb / 1024;
+}
+
+} // namespace
+
+// A shape scaled far past the frame (a closing transition's) is cut to it before the software
+// renderer sees it: drawn whole, its bounding box would cost a scratch surface of gigabytes.
+TEST_F(SdlRendererTest, ShapesFarPastTheFrameAreCutToIt) {
+    auto white = Solid(4, 4, {255, 255, 255, 255});
+    struct Case {
+        const char* what;
+        float turn; // radians; 0 keeps the quad axis-aligned
+    };
+    for (Case c : {Case{"axis-aligned", 0.0f}, Case{"turned", 0.3f}}) {
+        SCOPED_TRACE(c.what);
+        list.Clear();
+        Vec2 corners[4];
+        const float half = 9000, cx = 32, cy = 32;
+        const Vec2 offsets[4] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+        for (int i = 0; i < 4; ++i) {
+            float cs = std::cos(c.turn), sn = std::sin(c.turn);
+            corners[i] = {cx + offsets[i].x * cs - offsets[i].y * sn,
+                          cy + offsets[i].x * sn + offsets[i].y * cs};
+        }
+        Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        list.AddQuad(white, corners, uvs, {1, 0, 0, 0.5f}, RenderMaterial::Default, NO_CLIP);
+        long before = PeakResidentMb(true);
+        target->Render(list);
+        EXPECT_LT(PeakResidentMb(false) - before, 64);
+        ExpectNear(At(32, 32), {128, 0, 0}, 3); // half red over the black clear
+        ExpectNear(At(1, 62), {128, 0, 0}, 3);
+    }
 }
 
 TEST_F(SdlRendererTest, TextIsDrawnAlignedAndCached) {
