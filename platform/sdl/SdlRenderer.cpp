@@ -150,6 +150,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path defaultFo
         }
         software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         snapPieces = software;
+        if (software) {
+            uploadBytesPerFrame = uploadBytesLeft = SOFTWARE_UPLOAD_BYTES_PER_FRAME;
+        }
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     RendererRegistry::Instance().Add(this);

@@ -42,8 +42,10 @@ public:
 
     int TileSize() const { return tileSize; }
     // Bytes of streamed pictures uploaded per frame (at least one band), so no frame holds
-    // long: a tile's worth.
+    // long: a tile's worth through a GPU's driver; four with a software renderer, whose tiles
+    // are filled by the copy workers in memory faulted in ahead (about 2 ms a tile).
     static constexpr std::size_t UPLOAD_BYTES_PER_FRAME = std::size_t{MAX_TILE} * MAX_TILE * 4;
+    static constexpr std::size_t SOFTWARE_UPLOAD_BYTES_PER_FRAME = 4 * UPLOAD_BYTES_PER_FRAME;
     void SetUploadBytesPerFrame(std::size_t bytes) { uploadBytesPerFrame = bytes; }
     // Headless frames are stepped, not timed: there a frame waits for the streamed pictures it
     // draws and fills all their tiles, so what it shows does not depend on the decoder's speed.

@@ -45,8 +45,11 @@ struct State {
     std::deque<std::shared_ptr<Block>> queue;     // not started
     std::unordered_map<void*, std::size_t> inUse; // blocks SDL holds, by address
     std::atomic<std::size_t> inUseCount{0};
-    bool threadStarted = false;
+    int threads = 0;
 };
+
+// Threads faulting blocks in: a map's few tiles side by side, as its strips decode.
+constexpr int WARMERS = 3;
 
 // Never destroyed: SDL may free memory after static destructors have run.
 State& S() {
@@ -205,8 +208,8 @@ void Reserve(std::size_t bytes) {
         block->made = Clock::now();
         s.reserved.push_back(block);
         s.queue.push_back(block);
-        if (!s.threadStarted) {
-            s.threadStarted = true;
+        if (s.threads < WARMERS && s.threads < static_cast<int>(s.queue.size())) {
+            ++s.threads;
             std::thread(WarmForever).detach();
         }
     }

@@ -10,7 +10,7 @@ namespace engine {
 // A software renderer keeps each texture in fresh memory that it clears when the texture is
 // made; on the main thread the kernel's page faults for a 2048 x 2048 tile cost about 12 ms,
 // several times the copy of its pixels. When a large picture starts streaming, the renderer
-// reserves a block per tile here; a thread of its own maps and faults the blocks in while the
+// reserves a block per tile here; threads of their own map and fault the blocks in while the
 // picture decodes, and SDL's allocation for the tile's texture takes the block that fits. Every
 // other allocation of SDL's goes to the C library as before.
 namespace sdltexturememory {
