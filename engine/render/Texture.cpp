@@ -130,7 +130,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t KEEP = 6;
+    static constexpr std::size_t KEEP = 4;
     std::mutex mutex;
     std::vector<PixelBuffer> free;
 };

@@ -48,7 +48,7 @@ public:
     static constexpr int BAND_ROWS = 256;
     // Strips decoded ahead of the uploads: enough to keep the workers busy, few enough that
     // the bands held stay a small part of the picture.
-    static constexpr int STRIPS_AHEAD = 5;
+    static constexpr int STRIPS_AHEAD = 4;
 
     const std::string& name() const { return textureName; }
     int width() const { return w; }
