@@ -836,14 +836,7 @@ void SdlRenderer::DrawClipped(const RenderList& list, const RenderCommand& cmd,
         }
         k += n;
     }
-    if (!batch.indices.empty()) {
-        SDL_RenderGeometry(renderer, texture, batch.vertices.data(),
-                           static_cast<int>(batch.vertices.size()), batch.indices.data(),
-                           static_cast<int>(batch.indices.size()));
-        ++drawCalls;
-    }
-    batch.vertices.clear();
-    batch.indices.clear();
+    SubmitBatch(texture);
 }
 
 void SdlRenderer::AppendPiece(int t, const std::vector<Tile>& tiles,
@@ -860,9 +853,14 @@ void SdlRenderer::AppendPiece(int t, const std::vector<Tile>& tiles,
 }
 
 void SdlRenderer::FlushBatch(const std::vector<Tile>& tiles) {
-    if (batch.tile != -1 && !batch.indices.empty()) {
-        SDL_Texture* texture =
-            batch.tile >= 0 ? tiles[static_cast<std::size_t>(batch.tile)].texture : nullptr;
+    SubmitBatch(batch.tile >= 0 ? tiles[static_cast<std::size_t>(batch.tile)].texture : nullptr,
+                batch.tile != -1);
+    batch.tile = -1;
+}
+
+// Draws the batch's triangles with `texture` (when `draw`) and empties it.
+void SdlRenderer::SubmitBatch(SDL_Texture* texture, bool draw) {
+    if (draw && !batch.indices.empty()) {
         SDL_RenderGeometry(renderer, texture, batch.vertices.data(),
                            static_cast<int>(batch.vertices.size()), batch.indices.data(),
                            static_cast<int>(batch.indices.size()));
@@ -870,7 +868,6 @@ void SdlRenderer::FlushBatch(const std::vector<Tile>& tiles) {
     }
     batch.vertices.clear();
     batch.indices.clear();
-    batch.tile = -1;
 }
 
 } // namespace engine

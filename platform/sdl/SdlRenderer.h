@@ -120,6 +120,7 @@ private:
     void AppendPiece(int tile, const std::vector<Tile>& tiles,
                      const std::vector<SDL_Vertex>& piece);
     void DrawClipped(const RenderList& list, const RenderCommand& cmd, SDL_Texture* texture);
+    void SubmitBatch(SDL_Texture* texture, bool draw = true);
     void FlushBatch(const std::vector<Tile>& tiles);
 
     SDL_Renderer* renderer;
