@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 namespace engine::strippng {
 namespace {
@@ -245,7 +246,12 @@ std::optional<File> Open(const std::filesystem::path& path, std::string& error) 
     return f;
 }
 
-std::string DecodeStrip(const File& file, std::size_t s, std::uint8_t* rows) {
+namespace {
+
+// Inflates and unfilters a strip's rows, each into `rowAt(y)` (the previous row, when there is
+// one, at `rowAt(y - 1)`), telling `done(y)` after each.
+template <class RowAt, class Done>
+std::string InflateStrip(const File& file, std::size_t s, RowAt rowAt, Done done) {
     const File::Strip& strip = file.strips[s];
     if (strip.length == 0) {
         return "strip missing (file cut short)";
@@ -269,7 +275,7 @@ std::string DecodeStrip(const File& file, std::size_t s, std::uint8_t* rows) {
     std::string error;
     int first = file.FirstRow(s), end = file.EndRow(s);
     for (int y = first; y < end && error.empty(); ++y) {
-        std::uint8_t* row = rows + stride * static_cast<std::size_t>(y - first);
+        std::uint8_t* row = rowAt(y);
         std::uint8_t filter = 0;
         for (auto [out, n] : {std::pair{&filter, std::size_t{1}}, std::pair{row, stride}}) {
             z.next_out = out;
@@ -289,12 +295,33 @@ std::string DecodeStrip(const File& file, std::size_t s, std::uint8_t* rows) {
                 break;
             }
         }
-        if (error.empty() && !Unfilter(filter, row, y > first ? row - stride : nullptr, stride)) {
+        if (error.empty() && !Unfilter(filter, row, y > first ? rowAt(y - 1) : nullptr, stride)) {
             error = "strip damaged at row " + std::to_string(y) + " (unknown filter)";
+        }
+        if (error.empty()) {
+            done(y);
         }
     }
     inflateEnd(&z);
     return error;
+}
+
+} // namespace
+
+std::string DecodeStrip(const File& file, std::size_t s, std::uint8_t* rows) {
+    auto stride = static_cast<std::size_t>(file.width) * 4;
+    int first = file.FirstRow(s);
+    return InflateStrip(
+        file, s, [&](int y) { return rows + stride * static_cast<std::size_t>(y - first); },
+        [](int) {});
+}
+
+std::string DecodeStripRows(const File& file, std::size_t s,
+                            const std::function<void(int, const std::uint8_t*)>& row) {
+    auto stride = static_cast<std::size_t>(file.width) * 4;
+    std::vector<std::uint8_t> two(stride * 2); // this row and the one before, alternating
+    auto rowAt = [&](int y) { return two.data() + stride * static_cast<std::size_t>(y & 1); };
+    return InflateStrip(file, s, rowAt, [&](int y) { row(y, rowAt(y)); });
 }
 
 } // namespace engine::strippng

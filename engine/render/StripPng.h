@@ -47,6 +47,10 @@ std::optional<File> Open(const std::filesystem::path& path, std::string& error);
 // Decodes strip `s` into `rows` (its rows only, top first, width * 4 bytes each). Empty on
 // success, the reason otherwise (its rows are then undefined).
 std::string DecodeStrip(const File& file, std::size_t s, std::uint8_t* rows);
+// The same, one row at a time: `row(y, pixels)` gets each decoded row in order (valid until the
+// next call), so no buffer for the whole strip is needed. Rows after a failure are not given.
+std::string DecodeStripRows(const File& file, std::size_t s,
+                            const std::function<void(int, const std::uint8_t*)>& row);
 
 } // namespace strippng
 } // namespace engine

@@ -156,7 +156,7 @@ int StripRowsOf(const std::filesystem::path& file) {
 // buffer of its own that goes back to the pool once the renderer has uploaded it. Strips are
 // decoded only a few ahead of the uploads, so no more than those few bands are held at once.
 struct Texture::Stream {
-    enum State { PENDING, DECODING, READY, TAKEN };
+    enum State { PENDING, DECODING, READY, DELIVERED, TAKEN };
     struct Band {
         int first = 0, end = 0;
         std::atomic<int> state{PENDING};
@@ -166,7 +166,9 @@ struct Texture::Stream {
     int w = 0, h = 0;
     bool makeColour = true, makeGrey = false; // fixed when the decode begins
     std::vector<Band> bands;
-    std::atomic<int> bandsLeft{0}; // not READY yet
+    std::atomic<int> bandsLeft{0}; // not READY (or DELIVERED) yet
+    bool stripFile = false;        // a strip PNG, as far as its header says
+    std::shared_ptr<RowSink> sink; // set before the decode begins; rows go there, not to bands
     std::atomic<bool> cancelled{false};
     std::atomic<bool> translucent{false};
     std::atomic<bool> finished{false};
@@ -178,6 +180,7 @@ struct Texture::Stream {
     std::string error; // written before `finished`, read after it
 
     Stream(int bandRows, int height) {
+        stripFile = bandRows > 0;
         bandRows = bandRows > 0 ? bandRows : BAND_ROWS;
         bands = std::vector<Band>(static_cast<std::size_t>((height + bandRows - 1) / bandRows));
         for (std::size_t b = 0; b < bands.size(); ++b) {
@@ -212,7 +215,13 @@ struct Texture::Stream {
                 b.grey = std::move(b.colour);
             }
         }
+        // Counted before it is published: whoever takes the last band finds the stream
+        // finished, with its failures composed for the log.
+        BandDone();
         b.state = READY;
+    }
+    // The last band composes the failures for the log.
+    void BandDone() {
         if (--bandsLeft == 0) {
             std::lock_guard lock(mutex);
             if (!failures.empty()) {
@@ -222,6 +231,41 @@ struct Texture::Stream {
             strips.reset();
             finished = true;
         }
+    }
+    // Strip `s` decoded row by row into the sink, in each look the stream makes; rows lost to
+    // damage go there as a neutral fill.
+    void DecodeToSink(Band& b, const strippng::File& file, std::size_t s) {
+        std::vector<std::uint8_t> greyRow(makeGrey ? RowBytes() : 0);
+        int good = b.first;
+        std::string failed =
+            strippng::DecodeStripRows(file, s, [&](int y, const std::uint8_t* row) {
+                if (cancelled) {
+                    return;
+                }
+                for (std::size_t i = 3; i < RowBytes() && !translucent; i += 4) {
+                    if (row[i] != 255) {
+                        translucent = true;
+                    }
+                }
+                if (makeGrey) {
+                    GreyRows(row, greyRow.data(), static_cast<std::size_t>(w));
+                }
+                sink->Row(y, makeColour ? row : nullptr, makeGrey ? greyRow.data() : nullptr);
+                good = y + 1;
+            });
+        if (!failed.empty()) {
+            std::vector<std::uint8_t> neutral(RowBytes());
+            NeutralFill(neutral.data(), neutral.data() + neutral.size());
+            for (int y = good; y < b.end && !cancelled; ++y) {
+                // A neutral grey is its own grey look.
+                sink->Row(y, makeColour ? neutral.data() : nullptr,
+                          makeGrey ? neutral.data() : nullptr);
+            }
+            std::lock_guard lock(mutex);
+            failures.push_back({good, b.end, failed});
+        }
+        BandDone();
+        b.state = DELIVERED;
     }
     void Start(const std::shared_ptr<Stream>& self);
     void SubmitStrips(const std::shared_ptr<Stream>& self);
@@ -254,6 +298,15 @@ void Texture::Stream::SubmitStrips(const std::shared_ptr<Stream>& self) {
         DecodeWorkers().Submit([self, file = strips, s] {
             Band& b = self->bands[s];
             if (self->cancelled) {
+                return;
+            }
+            if (self->sink) {
+                self->DecodeToSink(b, *file, s);
+                {
+                    std::lock_guard lock(self->mutex);
+                    --self->inFlight; // nothing waits for an upload
+                }
+                self->SubmitStrips(self);
                 return;
             }
             b.colour = BandPool::Instance().Take(self->Bytes(b));
@@ -422,7 +475,16 @@ int Texture::ReadyRows() {
         return !pixels.empty() || released ? h : 0;
     }
     BeginDecode();
-    if (stream->finished) {
+    int rows = 0;
+    for (const Stream::Band& b : stream->bands) {
+        if (b.state.load() < Stream::READY) {
+            break;
+        }
+        rows = b.end;
+    }
+    // Every row is ready only once every band is out and the failures, if any, are known and
+    // logged (a band is counted before it is published, so the last one out finds it finished).
+    if (rows == h && stream->finished) {
         if (!errorLogged) {
             errorLogged = true;
             if (!stream->error.empty()) {
@@ -430,14 +492,6 @@ int Texture::ReadyRows() {
             }
         }
         return h;
-    }
-    // Every row is ready only once the failures, if any, are known and logged.
-    int rows = 0;
-    for (const Stream::Band& b : stream->bands) {
-        if (b.state.load() < Stream::READY) {
-            break;
-        }
-        rows = b.end;
     }
     return std::min(rows, h - 1);
 }
@@ -452,13 +506,15 @@ bool Texture::TakeBand(int band, Band& out) {
     }
     BeginDecode();
     Stream::Band& b = stream->bands[static_cast<std::size_t>(band)];
-    if (b.state.load() != Stream::READY) {
+    int state = b.state.load();
+    if (state != Stream::READY && state != Stream::DELIVERED) {
         return false;
     }
     out.first = b.first;
     out.end = b.end;
-    out.colour = stream->makeColour ? b.colour.data() : nullptr;
-    out.grey = stream->makeGrey ? b.grey.data() : nullptr;
+    out.delivered = state == Stream::DELIVERED;
+    out.colour = !out.delivered && stream->makeColour ? b.colour.data() : nullptr;
+    out.grey = !out.delivered && stream->makeGrey ? b.grey.data() : nullptr;
     return true;
 }
 
@@ -467,19 +523,22 @@ void Texture::BandUploaded(int band) {
         return;
     }
     Stream::Band& b = stream->bands[static_cast<std::size_t>(band)];
-    int ready = Stream::READY;
-    if (!b.state.compare_exchange_strong(ready, Stream::TAKEN)) {
+    int ready = Stream::READY, delivered = Stream::DELIVERED;
+    if (b.state.compare_exchange_strong(delivered, Stream::TAKEN)) {
+        // Its rows went to the sink, and its strip left the count when they did.
+    } else if (b.state.compare_exchange_strong(ready, Stream::TAKEN)) {
+        BandPool::Instance().Give(std::move(b.colour));
+        BandPool::Instance().Give(std::move(b.grey));
+        {
+            std::lock_guard lock(stream->mutex);
+            if (stream->strips || stream->inFlight > 0) {
+                --stream->inFlight;
+            }
+        }
+        stream->SubmitStrips(stream);
+    } else {
         return;
     }
-    BandPool::Instance().Give(std::move(b.colour));
-    BandPool::Instance().Give(std::move(b.grey));
-    {
-        std::lock_guard lock(stream->mutex);
-        if (stream->strips || stream->inFlight > 0) {
-            --stream->inFlight;
-        }
-    }
-    stream->SubmitStrips(stream);
     bool all = std::all_of(stream->bands.begin(), stream->bands.end(),
                            [](const Stream::Band& x) { return x.state.load() == Stream::TAKEN; });
     if (all) {
@@ -497,6 +556,16 @@ bool Texture::Makes(bool grey) const {
         return grey ? greyWanted : (colourWanted || !greyWanted);
     }
     return grey ? stream->makeGrey : stream->makeColour;
+}
+
+bool Texture::CanDecodeIntoSink() const {
+    return stream && !started && stream->stripFile;
+}
+
+void Texture::DecodeInto(std::shared_ptr<RowSink> sink) {
+    if (stream && !started) {
+        stream->sink = std::move(sink);
+    }
 }
 
 bool Texture::HasTranslucency() const {

@@ -11,6 +11,15 @@
 
 namespace engine {
 
+// Where a streamed strip picture's rows can go straight from the decoding workers: a device whose
+// tiles are plain memory. Row is called from worker threads, once per row, for rows in any
+// order; `colour` and `grey` are the looks the stream makes (null for the other).
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    virtual void Row(int y, const std::uint8_t* colour, const std::uint8_t* grey) = 0;
+};
+
 // Told when a texture's pixels go away, so a backend can free its device copy at once.
 class TextureDeviceListener {
 public:
@@ -81,6 +90,12 @@ public:
     void WantGrey();
     // Whether the current stream makes this look.
     bool Makes(bool grey) const;
+    // Whether the decode has not begun and the file is a strip PNG: its rows can be sent to a
+    // sink instead of bands.
+    bool CanDecodeIntoSink() const;
+    // The current stream's strips go to `sink` as their rows decode, holding no band buffers;
+    // said before the decode begins. A strip that cannot go there still comes as a band.
+    void DecodeInto(std::shared_ptr<RowSink> sink);
 
     // One band of a streamed picture: rows [first, end), width() * 4 bytes a row, in each look
     // the stream makes (null for the other).
@@ -88,6 +103,7 @@ public:
         int first = 0, end = 0;
         const std::uint8_t* colour = nullptr;
         const std::uint8_t* grey = nullptr;
+        bool delivered = false; // its rows went to the row sink: nothing to upload
     };
     int BandCount() const;
     // The band if it is decoded and not handed back yet.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <latch>
+#include <shared_mutex>
 #include <thread>
 
 namespace engine {
@@ -161,8 +162,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path defaultFo
 SdlRenderer::~SdlRenderer() {
     RendererRegistry::Instance().Remove(this);
     for (auto& [id, device] : textures) {
-        FreeTiles(device.tiles);
-        FreeTiles(device.greyTiles);
+        DropDevice(device);
     }
 }
 
@@ -179,8 +179,7 @@ void SdlRenderer::FreeReleased() {
     }
     for (std::uint64_t id : ids) {
         if (auto it = textures.find(id); it != textures.end()) {
-            FreeTiles(it->second.tiles);
-            FreeTiles(it->second.greyTiles);
+            DropDevice(it->second);
             textures.erase(it);
         }
     }
@@ -188,11 +187,61 @@ void SdlRenderer::FreeReleased() {
 
 void SdlRenderer::DeviceReset() {
     for (auto& [id, device] : textures) {
-        FreeTiles(device.tiles);
-        FreeTiles(device.greyTiles);
+        DropDevice(device);
     }
     textures.clear();
     texts.Clear();
+}
+
+// A streamed picture's tiles, locked while the decoding workers write its rows into them.
+class SdlRenderer::TileSink final : public RowSink {
+public:
+    struct Target {
+        std::uint8_t* memory;
+        int pitch;
+        int x, y, w, h;
+    };
+    std::vector<Target> colour, grey;
+
+    void Row(int y, const std::uint8_t* c, const std::uint8_t* g) override {
+        std::shared_lock lock(mutex);
+        if (!alive) {
+            return;
+        }
+        if (c) {
+            Put(colour, y, c);
+        }
+        if (g) {
+            Put(grey, y, g);
+        }
+    }
+    // The tiles are about to go: waits for rows being written, drops the rest.
+    void Revoke() {
+        std::unique_lock lock(mutex);
+        alive = false;
+    }
+
+private:
+    static void Put(const std::vector<Target>& targets, int y, const std::uint8_t* row) {
+        for (const Target& t : targets) {
+            if (y >= t.y && y < t.y + t.h) {
+                std::memcpy(t.memory + static_cast<std::size_t>(y - t.y) * t.pitch,
+                            row + static_cast<std::size_t>(t.x) * 4,
+                            static_cast<std::size_t>(t.w) * 4);
+            }
+        }
+    }
+    std::shared_mutex mutex;
+    bool alive = true;
+};
+
+void SdlRenderer::DropDevice(DeviceTexture& device) {
+    if (device.sink) {
+        device.sink->Revoke();
+        device.sink.reset();
+    }
+    FreeTiles(device.tiles);
+    FreeTiles(device.greyTiles);
 }
 
 void SdlRenderer::FreeTiles(std::vector<Tile>& tiles) {
@@ -241,8 +290,7 @@ std::vector<SdlRenderer::Tile>* SdlRenderer::Tiles(Texture& texture, RenderMater
                                              : texture.Pixels().size() >= texture.DecodedBytes()));
     if (!usable) {
         if (it != textures.end()) {
-            FreeTiles(it->second.tiles);
-            FreeTiles(it->second.greyTiles);
+            DropDevice(it->second);
             textures.erase(it);
         }
         return nullptr;
@@ -252,8 +300,7 @@ std::vector<SdlRenderer::Tile>* SdlRenderer::Tiles(Texture& texture, RenderMater
     }
     DeviceTexture& device = it->second;
     if (device.revision != texture.Revision() || device.streamed != texture.IsStreamed()) {
-        FreeTiles(device.tiles);
-        FreeTiles(device.greyTiles);
+        DropDevice(device);
         device = DeviceTexture{};
         device.revision = texture.Revision();
         device.width = texture.width();
@@ -380,6 +427,29 @@ void SdlRenderer::CopyRows(const std::vector<RowCopy>& copies) {
 // them, waiting for the rest), into every look the stream makes; each band's buffers go back
 // as soon as it is on the device.
 int SdlRenderer::UploadBands(Texture& texture, DeviceTexture& device) {
+    int taken = UploadBandsInto(texture, device);
+    UnlockFilled(device.tiles);
+    UnlockFilled(device.greyTiles);
+    return taken;
+}
+
+void SdlRenderer::AccountRows(std::vector<Tile>& tiles, int first, int end) {
+    for (Tile& t : tiles) {
+        t.rowsIn += std::max(0, std::min(end, t.y + t.h) - std::max(first, t.y));
+    }
+}
+
+// A tile the workers wrote whole is handed back to SDL before it is drawn.
+void SdlRenderer::UnlockFilled(std::vector<Tile>& tiles) {
+    for (Tile& t : tiles) {
+        if (t.locked && t.rowsIn >= t.h) {
+            SDL_UnlockTexture(t.texture);
+            t.locked = false;
+        }
+    }
+}
+
+int SdlRenderer::UploadBandsInto(Texture& texture, DeviceTexture& device) {
     std::size_t bandBytes = static_cast<std::size_t>(texture.width()) * 4 * Texture::BAND_ROWS;
     int taken = 0;
     for (;;) {
@@ -390,6 +460,27 @@ int SdlRenderer::UploadBands(Texture& texture, DeviceTexture& device) {
             }
             Texture::Band band;
             if (!texture.TakeBand(b, band)) {
+                continue;
+            }
+            if (device.sink) {
+                // The rows are in the locked tiles already (or, for a band decoded the usual
+                // way, go there now).
+                if (!band.delivered) {
+                    auto pitch = static_cast<std::size_t>(texture.width()) * 4;
+                    for (int y = band.first; y < band.end; ++y) {
+                        auto at = static_cast<std::size_t>(y - band.first) * pitch;
+                        device.sink->Row(y, band.colour ? band.colour + at : nullptr,
+                                         band.grey ? band.grey + at : nullptr);
+                    }
+                }
+                for (bool grey : {false, true}) {
+                    if (texture.Makes(grey)) {
+                        AccountRows(grey ? device.greyTiles : device.tiles, band.first, band.end);
+                    }
+                }
+                took = true;
+                texture.BandUploaded(b);
+                ++taken;
                 continue;
             }
             if (!waitForPictures && WaitsForMemory(device, band)) {
@@ -442,6 +533,75 @@ bool SdlRenderer::WaitsForMemory(const DeviceTexture& device, const Texture::Ban
     return false;
 }
 
+// Software tiles whose rows the decoding workers write straight into, holding no band buffers:
+// once the tiles' memory is faulted in (see SdlTextureMemory), every tile of each look the
+// stream makes is made and locked, and the stream is told to send its rows there. False while
+// the memory is still coming (a window tries again next frame; a headless frame waits).
+bool SdlRenderer::PrepareSink(Texture& texture, DeviceTexture& device) {
+    std::vector<std::vector<Tile>*> looks;
+    for (bool grey : {false, true}) {
+        if (texture.Makes(grey)) {
+            std::vector<Tile>& tiles = grey ? device.greyTiles : device.tiles;
+            if (tiles.empty()) {
+                tiles = CreateTiles(texture);
+                for (const Tile& t : tiles) {
+                    sdltexturememory::Reserve(static_cast<std::size_t>(t.w) * t.h * 4);
+                }
+            }
+            looks.push_back(&tiles);
+        }
+    }
+    auto warming = [&] {
+        for (const std::vector<Tile>* tiles : looks) {
+            for (const Tile& t : *tiles) {
+                if (!t.texture &&
+                    sdltexturememory::Warming(static_cast<std::size_t>(t.w) * t.h * 4)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    for (int i = 0; waitForPictures && warming() && i < 2000; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (warming()) {
+        return false;
+    }
+    for (const std::vector<Tile>* tiles : looks) {
+        for (const Tile& t : *tiles) {
+            if (t.rowsIn > 0 || t.texture) {
+                device.sinkWaitFrames = -1; // rows came the usual way already: so the rest go
+                return false;
+            }
+        }
+    }
+    auto sink = std::make_shared<TileSink>();
+    for (std::vector<Tile>* tiles : looks) {
+        bool grey = tiles == &device.greyTiles;
+        for (Tile& t : *tiles) {
+            t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_STREAMING, t.w, t.h);
+            void* memory = nullptr;
+            int pitch = 0;
+            if (!t.texture || SDL_LockTexture(t.texture, nullptr, &memory, &pitch) != 0) {
+                Log::Error("render: cannot make a texture for '" + texture.name() +
+                           "': " + SDL_GetError());
+                t.rowsIn = t.h; // draws nothing rather than waiting for ever
+                continue;
+            }
+            SDL_SetTextureBlendMode(t.texture, t.blend);
+            SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+            t.locked = true;
+            (grey ? sink->grey : sink->colour)
+                .push_back({static_cast<std::uint8_t*>(memory), pitch, t.x, t.y, t.w, t.h});
+        }
+    }
+    device.sink = sink;
+    texture.DecodeInto(sink);
+    return true;
+}
+
 // Tiles whose bands have not all arrived draw nothing, so the scene's background shows there
 // until they come.
 std::vector<SdlRenderer::Tile>*
@@ -472,10 +632,23 @@ SdlRenderer::StreamedTiles(Texture& texture, RenderMaterial material, DeviceText
     bool makesThisLook = texture.Makes(grey);
     double cpuBefore = ThreadCpuMs();
     auto wallBefore = std::chrono::steady_clock::now();
+    bool prepared = false; // the tiles were made this frame: part of the load's cost
+    if (software && !device.sink && texture.CanDecodeIntoSink() && device.sinkWaitFrames >= 0) {
+        prepared = PrepareSink(texture, device);
+        if (!prepared) {
+            // About half a second for the memory, then the usual way.
+            if (device.sinkWaitFrames >= 0 && ++device.sinkWaitFrames < 30 && !waitForPictures) {
+                pendingUploads = true;
+                streamCpuMs += ThreadCpuMs() - cpuBefore;
+                return &tiles;
+            }
+            device.sinkWaitFrames = -1;
+        }
+    }
     int taken = UploadBands(texture, device);
     double cpu = ThreadCpuMs() - cpuBefore;
     streamCpuMs += cpu;
-    if (taken > 0) {
+    if (taken > 0 || prepared) {
         device.uploadCpuMs += cpu;
         device.worstUploadMs = std::max(
             device.worstUploadMs,

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -65,8 +66,10 @@ private:
         SDL_Texture* texture = nullptr;
         int x = 0, y = 0, w = 0, h = 0;
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-        int rowsIn = 0; // rows uploaded; drawn once all are in
+        int rowsIn = 0;      // rows uploaded; drawn once all are in
+        bool locked = false; // its memory is being written by the decoding workers
     };
+    class TileSink;
     struct DeviceTexture {
         std::uint32_t revision = 0;
         int width = 0, height = 0;
@@ -82,6 +85,9 @@ private:
         int uploadFrames = 0;
         double worstUploadMs = 0, uploadCpuMs = 0;
         bool wantsFull = false, wantsGrey = false;
+        // Software tiles the workers decode straight into (see PrepareSink).
+        std::shared_ptr<TileSink> sink;
+        int sinkWaitFrames = 0;
     };
     struct Batch {
         int tile = -1;
@@ -120,6 +126,11 @@ private:
     void AppendPiece(int tile, const std::vector<Tile>& tiles,
                      const std::vector<SDL_Vertex>& piece);
     void DrawClipped(const RenderList& list, const RenderCommand& cmd, SDL_Texture* texture);
+    void DropDevice(DeviceTexture& device);
+    bool PrepareSink(Texture& texture, DeviceTexture& device);
+    static void AccountRows(std::vector<Tile>& tiles, int first, int end);
+    static void UnlockFilled(std::vector<Tile>& tiles);
+    int UploadBandsInto(Texture& texture, DeviceTexture& device);
     void SubmitBatch(SDL_Texture* texture, bool draw = true);
     void FlushBatch(const std::vector<Tile>& tiles);
 

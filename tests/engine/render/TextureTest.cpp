@@ -7,6 +7,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -260,4 +262,87 @@ TEST(TextureTest, StripPicturesDecodeApartAndLoseOnlyADamagedStrip) {
         EXPECT_TRUE(log.Contains(LogLevel::Error, std::string(c.name) + ".png"));
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.tile));
     }
+}
+
+namespace {
+
+// Rows a stream sent straight to its sink, in each look.
+class CollectingSink final : public RowSink {
+public:
+    CollectingSink(int w, int h)
+        : stride(static_cast<std::size_t>(w) * 4), seen(static_cast<std::size_t>(h)) {
+        colour.resize(stride * h);
+        grey.resize(stride * h);
+    }
+    void Row(int y, const std::uint8_t* c, const std::uint8_t* g) override {
+        // Rows are disjoint: workers write them side by side without a lock.
+        if (c) {
+            std::copy_n(c, stride, colour.data() + stride * y);
+        }
+        if (g) {
+            std::copy_n(g, stride, grey.data() + stride * y);
+        }
+        ++seen[static_cast<std::size_t>(y)];
+    }
+    std::size_t stride;
+    std::vector<std::uint8_t> colour, grey;
+    std::vector<std::atomic<int>> seen;
+};
+
+} // namespace
+
+// A strip picture's rows can go from the workers straight to a sink, each once, holding no
+// bands: in colour, or grey only; a damaged strip's rows arrive as the neutral fill.
+TEST(TextureTest, StripRowsGoStraightToASink) {
+    testsupport::TempContent dir;
+    const int w = 24, h = 2548; // 10 strips, the last one short: streamed
+    auto px = Pattern(w, h);
+    auto file = WriteStrips(dir, "strips", w, h, px);
+    std::vector<std::uint8_t> greyPx(px.size());
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        auto l =
+            static_cast<std::uint8_t>((77 * px[i] + 150 * px[i + 1] + 29 * px[i + 2] + 128) >> 8);
+        greyPx[i] = greyPx[i + 1] = greyPx[i + 2] = l;
+        greyPx[i + 3] = px[i + 3];
+    }
+    for (bool grey : {false, true}) {
+        SCOPED_TRACE(grey ? "grey" : "colour");
+        auto t = Texture::StreamFile(file).Value();
+        grey ? t->WantGrey() : t->WantColour();
+        ASSERT_TRUE(t->CanDecodeIntoSink());
+        auto sink = std::make_shared<CollectingSink>(w, h);
+        t->DecodeInto(sink);
+        EXPECT_TRUE(Drain(*t, grey).empty()); // no band carried pixels
+        EXPECT_EQ(grey ? sink->grey : sink->colour, grey ? greyPx : px);
+        EXPECT_TRUE(std::all_of(sink->seen.begin(), sink->seen.end(),
+                                [](const std::atomic<int>& n) { return n == 1; }));
+        EXPECT_FALSE(t->CanDecodeIntoSink()); // the stream has gone
+    }
+
+    auto bad = dir.Dir() / "flipped.png";
+    std::filesystem::copy_file(file, bad);
+    {
+        std::string why;
+        auto opened = strippng::Open(bad, why);
+        ASSERT_TRUE(opened) << why;
+        std::fstream f(bad, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(opened->strips.at(2).offset + 5));
+        f.put('\x5a');
+    }
+    testsupport::CapturedLog log;
+    auto t = Texture::StreamFile(bad).Value();
+    auto sink = std::make_shared<CollectingSink>(w, h);
+    t->DecodeInto(sink);
+    Drain(*t);
+    auto stride = static_cast<std::size_t>(w) * 4;
+    for (int y : {0, 511, 512, 767, 768, h - 1}) {
+        const std::uint8_t* row = sink->colour.data() + stride * y;
+        bool damaged = y >= 512 && y < 768;
+        EXPECT_EQ(damaged, row[0] == Texture::NEUTRAL_FILL && row[3] == 255 &&
+                               !std::equal(row, row + stride, px.data() + stride * y))
+            << y;
+        EXPECT_EQ(sink->seen[static_cast<std::size_t>(y)], 1) << y;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "flipped.png"));
 }

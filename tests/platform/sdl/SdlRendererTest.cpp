@@ -515,6 +515,52 @@ TEST_F(SdlRendererTest, StreamedPictureTilesUseMemoryFaultedInAhead) {
     EXPECT_EQ(sdltexturememory::BlocksInUse(), inUse);
 }
 
+// A strip map decodes straight into its locked tiles; left halfway (the level closed), the tiles
+// go only after the workers stop writing into them (run under ASan), and nothing is drawn.
+TEST_F(SdlRendererTest, AMapLeftWhileItDecodesIntoItsTilesIsSafe) {
+    testsupport::TempContent dir;
+    target->Renderer().SetWaitForPictures(false);
+    const int w = 300, h = 3 * Texture::STREAM_TILE;
+    std::filesystem::path file = dir.Dir() / "map.png";
+    ASSERT_EQ(strippng::Write(file, w, h,
+                              [&](int y, std::uint8_t* row) {
+                                  for (int x = 0; x < w; ++x) {
+                                      std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+                                      p[0] = static_cast<std::uint8_t>(y), p[1] = 40, p[2] = 90;
+                                      p[3] = 255;
+                                  }
+                              }),
+              "");
+    for (int framesBeforeLeaving : {1, 2, 4}) {
+        auto map = Texture::StreamFile(file).Value();
+        list.Clear();
+        AddRect(list, map, {0, 0, 64, 64}, Color::White());
+        for (int f = 0; f < framesBeforeLeaving; ++f) {
+            target->Render(list);
+        }
+        list.Clear();
+        map.reset();
+        target->Render(list);
+        EXPECT_EQ(target->Renderer().DeviceTextureCount(), 0);
+    }
+    // Drawn to the end, it is all there.
+    auto map = Texture::StreamFile(file).Value();
+    list.Clear();
+    AddRect(list, map, {0, 0, 64, 64}, Color::White());
+    for (int f = 0; f < 2000 && !map->PixelsReleased(); ++f) {
+        target->Render(list);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    target->Render(list);
+    EXPECT_TRUE(map->PixelsReleased());
+    // A tile down the map each: its pixels, not a fill.
+    for (int y : {0, 32, 63}) {
+        Color32 c = At(32, y);
+        EXPECT_NEAR(c.g, 40, 2) << y;
+        EXPECT_NEAR(c.b, 90, 2) << y;
+    }
+}
+
 // The grey look of a streamed picture comes from its worker; headless frames wait for it.
 TEST_F(SdlRendererTest, StreamedPictureInGreyWaitsHeadless) {
     testsupport::TempContent dir;

@@ -26,6 +26,7 @@ void WaitWarm(std::size_t bytes) {
 TEST(SdlTextureMemoryTest, AReservedBlockServesTheAllocationThatFitsIt) {
     sdltexturememory::Install();
     ASSERT_TRUE(sdltexturememory::Installed());
+    sdltexturememory::DropStale(std::chrono::milliseconds(0)); // what earlier tests left
     std::size_t inUse = sdltexturememory::BlocksInUse();
 
     sdltexturememory::Reserve(2 * MB);
