@@ -355,6 +355,35 @@ bool SdlRenderer::Complete(const std::vector<Tile>& tiles) {
            std::all_of(tiles.begin(), tiles.end(), [](const Tile& t) { return t.rowsIn >= t.h; });
 }
 
+// A streamed tile's device texture (streaming on a software renderer, so its memory can be
+// written directly); false, logged, when it cannot be made: the tile then draws nothing rather
+// than waiting for ever.
+bool SdlRenderer::MakeTileTexture(Tile& t, const Texture& texture) {
+    t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                  software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                  t.w, t.h);
+    if (!t.texture) {
+        Log::Error("render: cannot create a texture for '" + texture.name() +
+                   "': " + SDL_GetError());
+        t.rowsIn = t.h;
+        return false;
+    }
+    SDL_SetTextureBlendMode(t.texture, t.blend);
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    return true;
+}
+
+std::size_t SdlRenderer::TileBytes(const Tile& t) {
+    return static_cast<std::size_t>(t.w) * t.h * 4;
+}
+
+// The tiles' memory is faulted in on other threads while the picture decodes.
+void SdlRenderer::ReserveMemory(const std::vector<Tile>& tiles) {
+    for (const Tile& t : tiles) {
+        sdltexturememory::Reserve(TileBytes(t));
+    }
+}
+
 // Rows [first, end) of a picture into the tiles they cross. A tile's device texture is made
 // with its first rows, which spreads the cost of making them (a software renderer clears each
 // one) over the frames; it is drawn once all its rows are in.
@@ -367,19 +396,9 @@ void SdlRenderer::UploadRows(std::vector<Tile>& tiles, const Texture& texture, i
         if (y0 >= y1) {
             continue;
         }
-        if (!t.texture) {
-            // A software texture is plain memory the copy workers can fill (see CopyRows).
-            t.texture = SDL_CreateTexture(
-                renderer, SDL_PIXELFORMAT_RGBA32,
-                software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, t.w, t.h);
-            if (!t.texture) {
-                Log::Error("render: cannot create a texture for '" + texture.name() +
-                           "': " + SDL_GetError());
-                t.rowsIn = t.h; // draws nothing rather than waiting for ever
-                continue;
-            }
-            SDL_SetTextureBlendMode(t.texture, t.blend);
-            SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+        // A software texture is plain memory the copy workers can fill (see CopyRows).
+        if (!t.texture && !MakeTileTexture(t, texture)) {
+            continue;
         }
         SDL_Rect r{0, y0 - t.y, t.w, y1 - y0};
         const std::uint8_t* from = rows + (y0 - first) * pitch + static_cast<std::size_t>(t.x) * 4;
@@ -525,7 +544,7 @@ bool SdlRenderer::WaitsForMemory(const DeviceTexture& device, const Texture::Ban
     for (const std::vector<Tile>* tiles : {&device.tiles, &device.greyTiles}) {
         for (const Tile& t : *tiles) {
             if (!t.texture && band.first < t.y + t.h && t.y < band.end &&
-                sdltexturememory::Warming(static_cast<std::size_t>(t.w) * t.h * 4)) {
+                sdltexturememory::Warming(TileBytes(t))) {
                 return true;
             }
         }
@@ -544,9 +563,7 @@ bool SdlRenderer::PrepareSink(Texture& texture, DeviceTexture& device) {
             std::vector<Tile>& tiles = grey ? device.greyTiles : device.tiles;
             if (tiles.empty()) {
                 tiles = CreateTiles(texture);
-                for (const Tile& t : tiles) {
-                    sdltexturememory::Reserve(static_cast<std::size_t>(t.w) * t.h * 4);
-                }
+                ReserveMemory(tiles);
             }
             looks.push_back(&tiles);
         }
@@ -554,8 +571,7 @@ bool SdlRenderer::PrepareSink(Texture& texture, DeviceTexture& device) {
     auto warming = [&] {
         for (const std::vector<Tile>* tiles : looks) {
             for (const Tile& t : *tiles) {
-                if (!t.texture &&
-                    sdltexturememory::Warming(static_cast<std::size_t>(t.w) * t.h * 4)) {
+                if (!t.texture && sdltexturememory::Warming(TileBytes(t))) {
                     return true;
                 }
             }
@@ -580,18 +596,17 @@ bool SdlRenderer::PrepareSink(Texture& texture, DeviceTexture& device) {
     for (std::vector<Tile>* tiles : looks) {
         bool grey = tiles == &device.greyTiles;
         for (Tile& t : *tiles) {
-            t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_STREAMING, t.w, t.h);
             void* memory = nullptr;
             int pitch = 0;
-            if (!t.texture || SDL_LockTexture(t.texture, nullptr, &memory, &pitch) != 0) {
-                Log::Error("render: cannot make a texture for '" + texture.name() +
+            if (!MakeTileTexture(t, texture)) {
+                continue;
+            }
+            if (SDL_LockTexture(t.texture, nullptr, &memory, &pitch) != 0) {
+                Log::Error("render: cannot write into a texture for '" + texture.name() +
                            "': " + SDL_GetError());
                 t.rowsIn = t.h; // draws nothing rather than waiting for ever
                 continue;
             }
-            SDL_SetTextureBlendMode(t.texture, t.blend);
-            SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
             t.locked = true;
             (grey ? sink->grey : sink->colour)
                 .push_back({static_cast<std::uint8_t*>(memory), pitch, t.x, t.y, t.w, t.h});
@@ -615,10 +630,7 @@ SdlRenderer::StreamedTiles(Texture& texture, RenderMaterial material, DeviceText
             return nullptr;
         }
         if (software && !texture.PixelsReleased()) {
-            // The tiles' memory is faulted in on another thread while the picture decodes.
-            for (const Tile& t : tiles) {
-                sdltexturememory::Reserve(static_cast<std::size_t>(t.w) * t.h * 4);
-            }
+            ReserveMemory(tiles);
         }
     }
     if (!Complete(tiles) && texture.PixelsReleased()) {

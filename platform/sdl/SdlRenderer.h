@@ -127,6 +127,9 @@ private:
                      const std::vector<SDL_Vertex>& piece);
     void DrawClipped(const RenderList& list, const RenderCommand& cmd, SDL_Texture* texture);
     void DropDevice(DeviceTexture& device);
+    bool MakeTileTexture(Tile& t, const Texture& texture);
+    static std::size_t TileBytes(const Tile& t);
+    static void ReserveMemory(const std::vector<Tile>& tiles);
     bool PrepareSink(Texture& texture, DeviceTexture& device);
     static void AccountRows(std::vector<Tile>& tiles, int first, int end);
     static void UnlockFilled(std::vector<Tile>& tiles);
